@@ -1,0 +1,87 @@
+#include "app/RunOptions.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <iostream>
+
+namespace freerun {
+
+namespace {
+
+float parseFloat(const std::string& text) {
+    std::size_t used = 0;
+    float value = 0;
+    try {
+        value = std::stof(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || !std::isfinite(value))
+        throw UsageError("--pref: \"" + text + "\" is not a number");
+    return value;
+}
+
+int parseInt(const std::string& text) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        throw UsageError("--pref: \"" + text + "\" is not a 32-bit integer");
+    return value;
+}
+
+}  // namespace
+
+long RunOptions::frameCount() const {
+    if (frames) return *frames;
+    if (seconds) return static_cast<long>(std::ceil(*seconds * fps - 1e-9));
+    return 5L * fps;
+}
+
+PrefSetting parsePref(const std::string& text) {
+    auto eq = text.find('=');
+    if (eq == std::string::npos || eq == 0)
+        throw UsageError("--pref: expected KEY=VALUE or KEY=VALUE:int, got \"" + text + "\"");
+    PrefSetting pref;
+    pref.key = text.substr(0, eq);
+    std::string value = text.substr(eq + 1);
+    const std::string intSuffix = ":int";
+    if (value.size() > intSuffix.size() && value.ends_with(intSuffix)) {
+        pref.isInt = true;
+        pref.intValue = parseInt(value.substr(0, value.size() - intSuffix.size()));
+    } else {
+        pref.floatValue = parseFloat(value);
+    }
+    return pref;
+}
+
+std::optional<RunOptions> parseCommandLine(int argc, char** argv) {
+    RunOptions o;
+    CLI::App app{"freerun: a free-run driving game on an elevated expressway"};
+    std::vector<std::string> prefs;
+    app.add_flag("--headless", o.headless, "run without a window or sound device, on a fixed frame time");
+    app.add_option("--scene", o.scene, "open this scene first instead of the build list's first");
+    app.add_option("--save", o.saveFile, "the save file to use instead of the default one");
+    app.add_option("--pref", prefs, "KEY=VALUE or KEY=VALUE:int: save a float or integer before the run");
+    app.add_option("--input", o.inputFile, "a JSON file of timed input events");
+    auto* frames = app.add_option("--frames", o.frames, "run this many frames")->check(CLI::NonNegativeNumber);
+    auto* seconds = app.add_option("--seconds", o.seconds, "run this many seconds")->check(CLI::NonNegativeNumber);
+    frames->excludes(seconds);
+    app.add_option("--fps", o.fps, "frames per second of the fixed frame time")->check(CLI::Range(1, 1000));
+    app.add_option("--seed", o.seed, "seed of the game's random numbers");
+    app.add_option("--dump", o.dumpFile, "write the scene state as JSON here after the last frame");
+    app.add_flag("--print-prefs", o.printPrefs, "print every saved key with its type and value as JSON");
+    app.add_option("--content", o.contentRoot, "the content folder (default: the one the game was built with)");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return std::nullopt;
+    } catch (const CLI::ParseError& e) {
+        throw UsageError(e.what());
+    }
+    for (auto& p : prefs) o.prefs.push_back(parsePref(p));
+    return o;
+}
+
+}  // namespace freerun

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace freerun {
+
+/// A value written into the save store before the run.
+struct PrefSetting {
+    std::string key;
+    bool isInt = false;
+    float floatValue = 0;
+    int intValue = 0;
+};
+
+/// The command line of `freerun`.
+struct RunOptions {
+    bool headless = false;
+    std::optional<std::string> scene;
+    std::optional<std::string> saveFile;
+    std::vector<PrefSetting> prefs;
+    std::optional<std::string> inputFile;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    int fps = 60;
+    unsigned long long seed = 1;
+    std::optional<std::string> dumpFile;
+    bool printPrefs = false;
+    std::string contentRoot;
+
+    /// The number of frames to run: --frames, or --seconds at --fps, or five seconds' worth.
+    long frameCount() const;
+};
+
+/// A command line that cannot be run; the message says what is wrong.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Reads the command line. `--help` prints the usage and returns nullopt; a bad flag throws
+/// UsageError.
+std::optional<RunOptions> parseCommandLine(int argc, char** argv);
+
+/// "KEY=VALUE" (a float) or "KEY=VALUE:int"; throws UsageError.
+PrefSetting parsePref(const std::string& text);
+
+}  // namespace freerun

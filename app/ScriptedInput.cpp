@@ -1,0 +1,62 @@
+#include "app/ScriptedInput.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/FieldTable.h"
+#include "platform/scenes/ComponentRegistry.h"
+
+namespace freerun {
+
+namespace {
+
+// A frame's start time is a sum of frame times; an event at 0.5 s belongs to the frame that
+// starts at 0.49999999.
+constexpr double timeTolerance = 1e-7;
+
+std::string where(const InputEvent& e) { return "input event at " + std::to_string(e.at) + " s"; }
+
+}  // namespace
+
+ScriptedInput::ScriptedInput(Engine& engine, const ComponentRegistry& registry, InputScript script)
+    : engine_(engine), script_(std::move(script)) {
+    for (const InputEvent& e : script_.events()) {
+        if (e.kind != InputEventKind::Call) continue;
+        const FieldTable* table = registry.find(e.target);
+        if (!table) throw ScriptedInputError(where(e) + ": no component type \"" + e.target + "\"");
+        if (!table->operation(e.operation))
+            throw ScriptedInputError(where(e) + ": " + e.target + " has no operation \"" + e.operation + "\"");
+    }
+}
+
+void ScriptedInput::input() {
+    double frameStart = engine_.time().unscaledTime() - engine_.time().unscaledDeltaTime();
+    for (const InputEvent& e : script_.takeDue(frameStart + timeTolerance)) {
+        switch (e.kind) {
+            case InputEventKind::Key: engine_.keyboard().setKey(e.target, e.flag); break;
+            case InputEventKind::Call: call(e); break;
+            default: {
+                GameObject* object = engine_.find(e.target);
+                throw ScriptedInputError(where(e) + ": " +
+                                         (object ? "no UI widget at \"" + e.target + "\" takes this event"
+                                                 : "no object at \"" + e.target + "\""));
+            }
+        }
+    }
+}
+
+void ScriptedInput::call(const InputEvent& e) {
+    std::vector<Component*> targets;
+    if (e.object) {
+        GameObject* object = engine_.find(*e.object);
+        if (!object) throw ScriptedInputError(where(e) + ": no object at \"" + *e.object + "\"");
+        for (auto& c : object->components())
+            if (c->typeName() == e.target) targets.push_back(c.get());
+        if (targets.empty())
+            throw ScriptedInputError(where(e) + ": \"" + *e.object + "\" has no " + e.target);
+    } else {
+        for (Component* c : engine_.allComponents())
+            if (c->typeName() == e.target) targets.push_back(c);
+    }
+    for (Component* c : targets) c->table().operation(e.operation)->call(*c, e.arg.value_or(0.0f));
+}
+
+}  // namespace freerun

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <stdexcept>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/input/InputScript.h"
+
+namespace freerun {
+
+class ComponentRegistry;
+class Engine;
+
+/// A scripted event that cannot be carried out (an object that is not there, say).
+class ScriptedInputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Plays an input script into the engine: each event in the input phase of the first frame
+/// that starts at or after its time.
+class ScriptedInput final : public EngineSystem {
+public:
+    /// Checks every call event against `registry` first; a type or operation that does not
+    /// exist throws ScriptedInputError.
+    ScriptedInput(Engine& engine, const ComponentRegistry& registry, InputScript script);
+
+    void input() override;
+
+private:
+    void call(const InputEvent& event);
+
+    Engine& engine_;
+    InputScript script_;
+};
+
+}  // namespace freerun

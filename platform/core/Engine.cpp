@@ -1,0 +1,187 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/core/Lifecycle.h"
+#include "platform/scenes/SceneLoader.h"
+
+namespace freerun {
+
+namespace {
+
+// A frame that stalls (a slow load, a debugger) must not be paid back with a burst of steps.
+constexpr double maxStepBacklogPerFrame = 1.0 / 3.0;
+// Frame sums of fixed steps drift by float rounding; a step that is short by less than this
+// still runs.
+constexpr double stepTolerance = 1e-6;
+
+void walk(GameObject& object, bool activeOnly, const std::function<void(GameObject&)>& visit) {
+    if (object.isDestroyed() || (activeOnly && !object.activeInHierarchy())) return;
+    visit(object);
+    for (auto& child : object.children()) walk(*child, activeOnly, visit);
+}
+
+}  // namespace
+
+Engine::Engine(Project project, const ComponentRegistry& registry, std::string contentRoot)
+    : project_(std::move(project)),
+      store_(SaveStore::inMemory()),
+      loader_(std::make_unique<SceneLoader>(*this, registry, std::move(contentRoot))) {
+    time_.setFixedStep(project_.fixedStep);
+}
+
+Engine::~Engine() {
+    while (!scenes_.empty()) {
+        removeScene(scenes_.back());
+        scenes_.pop_back();
+    }
+}
+
+// The frame, in its one order:
+//   1. input: held keys and the horizontal axis, then the systems' input (UI pointer events,
+//      scripted events);
+//   2. a scene switch the loader has ready;
+//   3. start hooks due;
+//   4. physics steps: the scaled frame time joins the backlog (at most 1/3 s a frame); for each
+//      whole step: every step hook, the integration, then trigger and collision notifications;
+//   5. frame hooks;
+//   6. routines resume;
+//   7. delayed calls due;
+//   8. visibility;
+//   9. render and audio;
+// then the objects destroyed during the frame are removed.
+void Engine::frame(double unscaledDt) {
+    time_.frames_ += 1;
+    time_.unscaledDelta_ = static_cast<float>(unscaledDt);
+    time_.scaledDelta_ = static_cast<float>(unscaledDt * time_.timeScale_);
+    time_.unscaledTime_ += unscaledDt;
+    time_.scaledTime_ += unscaledDt * time_.timeScale_;
+
+    keyboard_.update(time_.unscaledDelta_);
+    for (EngineSystem* s : systems_) s->input();
+
+    loader_->frameBoundary();
+
+    runStartsDue();
+    physicsSteps();
+    runHooks(Hook::Frame);
+    routines_.resumeDue();
+    delayedCalls_.runDue();
+
+    for (EngineSystem* s : systems_) s->updateVisibility();
+    for (EngineSystem* s : systems_) s->present();
+
+    removeDestroyed();
+}
+
+void Engine::physicsSteps() {
+    const double step = time_.fixedStep_;
+    time_.stepBacklog_ += std::min<double>(time_.scaledDelta_, maxStepBacklogPerFrame);
+    while (step > 0 && time_.stepBacklog_ + stepTolerance >= step) {
+        time_.stepBacklog_ -= step;
+        time_.steps_ += 1;
+        time_.inStep_ = true;
+        runHooks(Hook::Step);
+        for (EngineSystem* s : systems_) s->integrate(static_cast<float>(step));
+        time_.inStep_ = false;
+        for (EngineSystem* s : systems_) s->deliverContacts();
+    }
+}
+
+void Engine::runStartsDue() {
+    for (Component* c : allComponents())
+        if (!Lifecycle::isStarted(*c)) Lifecycle::readyToRun(*c);
+}
+
+void Engine::runHooks(Hook hook) {
+    // What joins during the pass waits for the next one; what leaves is skipped.
+    std::vector<Ref<Component>> pass;
+    for (auto& scene : scenes_)
+        for (auto& root : scene->roots())
+            walk(*root, true, [&](GameObject& o) {
+                for (auto& c : o.components())
+                    if (c->enabled()) pass.emplace_back(c.get());
+            });
+    for (auto& ref : pass) {
+        Component* c = ref.get();
+        if (!c || !Lifecycle::readyToRun(*c)) continue;
+        hook == Hook::Step ? Lifecycle::step(*c) : Lifecycle::frame(*c);
+    }
+}
+
+std::vector<Component*> Engine::allComponents() const {
+    std::vector<Component*> all;
+    for (auto& scene : scenes_)
+        for (auto& root : scene->roots())
+            walk(*root, false, [&](GameObject& o) {
+                for (auto& c : o.components())
+                    if (!Lifecycle::isDestroyed(*c)) all.push_back(c.get());
+            });
+    return all;
+}
+
+void Engine::queueRemoval(GameObject& object) { removals_.emplace_back(&object); }
+
+void Engine::removeDestroyed() {
+    // Removal hooks may destroy more; those go in the same sweep.
+    while (!removals_.empty()) {
+        std::vector<Ref<GameObject>> batch;
+        batch.swap(removals_);
+        for (auto& ref : batch) {
+            GameObject* object = ref.get();
+            if (!object) continue;
+            Lifecycle::remove(*object);
+            if (GameObject* parent = object->parent()) {
+                std::erase_if(parent->children_, [&](auto& c) { return c.get() == object; });
+            } else if (Scene* scene = object->scene()) {
+                std::erase_if(scene->roots_, [&](auto& r) { return r.get() == object; });
+            }
+        }
+    }
+}
+
+void Engine::removeScene(std::unique_ptr<Scene>& scene) {
+    for (auto& root : scene->roots()) Lifecycle::markDestroyed(*root);
+    for (auto& root : scene->roots()) Lifecycle::remove(*root);
+    scene->open_ = false;
+    scene.reset();
+}
+
+Scene& Engine::openScene(std::unique_ptr<Scene> scene) {
+    while (!scenes_.empty()) {
+        removeScene(scenes_.back());
+        scenes_.pop_back();
+    }
+    scenes_.push_back(std::move(scene));
+    Scene& opened = *scenes_.back();
+    opened.open_ = true;
+    log_.write("opened scene \"" + opened.name() + "\"");
+    std::size_t count = opened.roots().size();
+    for (std::size_t i = 0; i < count; ++i) {
+        GameObject& root = *opened.roots()[i];
+        if (root.activeInHierarchy()) Lifecycle::activate(root);
+    }
+    return opened;
+}
+
+bool Engine::closeScene(const std::string& name) {
+    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s->name() == name; });
+    if (it == scenes_.end()) return false;
+    removeScene(*it);
+    scenes_.erase(it);
+    return true;
+}
+
+GameObject& Engine::createObject(std::string name) {
+    if (!activeScene()) openScene(std::make_unique<Scene>("Untitled", -1));
+    return activeScene()->addRoot(std::make_unique<GameObject>(*this, std::move(name)));
+}
+
+GameObject* Engine::find(const std::string& path) const {
+    for (auto& scene : scenes_)
+        if (GameObject* o = scene->find(path)) return o;
+    return nullptr;
+}
+
+}  // namespace freerun

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/DelayedCalls.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/GameTime.h"
+#include "platform/core/Log.h"
+#include "platform/core/Project.h"
+#include "platform/core/Random.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Keyboard.h"
+#include "platform/store/SaveStore.h"
+
+namespace freerun {
+
+class ComponentRegistry;
+class SceneLoader;
+
+/// The game's runtime: the open scenes, the clocks, the frame, and the doors to the platform's
+/// services (keyboard, save store, scene loader, chance, log).
+class Engine {
+public:
+    /// An engine for `project`, whose scene loader builds components from `registry` and reads
+    /// scene files under `contentRoot`. The save store starts in memory until one is given.
+    Engine(Project project, const ComponentRegistry& registry, std::string contentRoot);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// One frame of `unscaledDt` seconds, every phase in its order (see Engine.cpp).
+    void frame(double unscaledDt);
+
+    const Project& project() const { return project_; }
+    GameTime& time() { return time_; }
+    Keyboard& keyboard() { return keyboard_; }
+    SaveStore& store() { return *store_; }
+    void setStore(std::unique_ptr<SaveStore> store) { store_ = std::move(store); }
+    SceneLoader& scenes() { return *loader_; }
+    Random& random() { return random_; }
+    Log& log() { return log_; }
+    DelayedCalls& delayedCalls() { return delayedCalls_; }
+    RoutineScheduler& routines() { return routines_; }
+    /// `system` takes part in every frame from now on, after those added before it.
+    void addSystem(EngineSystem& system) { systems_.push_back(&system); }
+
+    /// Closes every open scene (its objects get their disabled and destroyed hooks) and opens
+    /// `scene`, activating its active objects in hierarchy order.
+    Scene& openScene(std::unique_ptr<Scene> scene);
+    /// Closes the open scene `name`; false if none is open by that name.
+    bool closeScene(const std::string& name);
+    const std::vector<std::unique_ptr<Scene>>& openScenes() const { return scenes_; }
+    /// The scene that new objects join: the one opened last, or null.
+    Scene* activeScene() const { return scenes_.empty() ? nullptr : scenes_.back().get(); }
+
+    /// A new, active, empty root object in the active scene.
+    GameObject& createObject(std::string name);
+    /// The object at "/Root/Child" in the open scenes, or null.
+    GameObject* find(const std::string& path) const;
+    /// Every live component of type T in the open scenes, in hierarchy order.
+    template <class T>
+    std::vector<T*> findAll() const;
+    /// Every live component in the open scenes, in hierarchy order, the inactive ones too.
+    std::vector<Component*> allComponents() const;
+
+    /// A destroyed object waits here until the end of the frame.
+    void queueRemoval(GameObject& object);
+
+private:
+    enum class Hook { Step, Frame };
+    void runHooks(Hook hook);
+    void runStartsDue();
+    void removeDestroyed();
+    void physicsSteps();
+    void removeScene(std::unique_ptr<Scene>& scene);
+
+    Project project_;
+    GameTime time_;
+    Keyboard keyboard_;
+    std::unique_ptr<SaveStore> store_;
+    Random random_;
+    Log log_;
+    DelayedCalls delayedCalls_{time_};
+    RoutineScheduler routines_{time_};
+    std::vector<EngineSystem*> systems_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::vector<Ref<GameObject>> removals_;
+    std::unique_ptr<SceneLoader> loader_;
+};
+
+template <class T>
+std::vector<T*> Engine::findAll() const {
+    std::vector<T*> found;
+    for (Component* c : allComponents())
+        if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+    return found;
+}
+
+}  // namespace freerun

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/FieldCodec.h"
+#include "platform/core/Value.h"
+
+namespace freerun {
+
+/// One field of a component type, by its name in scenes, dumps and edits.
+struct FieldInfo {
+    std::string name;
+    /// Editor-set fields are read from scene files and may be edited at run time; the others are
+    /// state the component keeps, shown in dumps only.
+    bool editorSet = true;
+    std::function<void(Component&, const Value&, const FieldContext&)> set;
+    std::function<Value(const Component&)> get;
+};
+
+/// One named operation: what scene bindings, delayed calls and scripted calls invoke.
+struct OperationInfo {
+    std::string name;
+    bool takesFloat = false;
+    std::function<void(Component&, float)> call;
+};
+
+/// The one description of a component type: its name, how to make one, its fields in
+/// declaration order and its named operations.
+class FieldTable {
+public:
+    template <class T>
+    class Builder;
+
+    /// Describes component type T; `describe` lists its fields and operations on a Builder<T>.
+    template <class T, class Describe>
+    static FieldTable of(std::string typeName, Describe describe);
+
+    const std::string& typeName() const { return typeName_; }
+    std::unique_ptr<Component> create() const { return create_(); }
+    const std::vector<FieldInfo>& fields() const { return fields_; }
+    const std::vector<OperationInfo>& operations() const { return operations_; }
+    const FieldInfo* field(const std::string& name) const;
+    const OperationInfo* operation(const std::string& name) const;
+
+private:
+    std::string typeName_;
+    std::function<std::unique_ptr<Component>()> create_;
+    std::vector<FieldInfo> fields_;
+    std::vector<OperationInfo> operations_;
+};
+
+template <class T>
+class FieldTable::Builder {
+public:
+    explicit Builder(FieldTable& table) : table_(table) {}
+
+    /// An editor-set field: scene files set it, dumps show it.
+    template <class M>
+    Builder& field(std::string name, M T::*member) {
+        return add(std::move(name), member, true);
+    }
+    /// A field the component keeps for itself: dumps show it, scene files may not set it.
+    template <class M>
+    Builder& state(std::string name, M T::*member) {
+        return add(std::move(name), member, false);
+    }
+    Builder& op(std::string name, void (T::*fn)()) {
+        table_.operations_.push_back(
+            {std::move(name), false, [fn](Component& c, float) { (static_cast<T&>(c).*fn)(); }});
+        return *this;
+    }
+    Builder& op(std::string name, void (T::*fn)(float)) {
+        table_.operations_.push_back(
+            {std::move(name), true, [fn](Component& c, float a) { (static_cast<T&>(c).*fn)(a); }});
+        return *this;
+    }
+
+private:
+    template <class M>
+    Builder& add(std::string name, M T::*member, bool editorSet) {
+        table_.fields_.push_back(
+            {std::move(name), editorSet,
+             [member](Component& c, const Value& v, const FieldContext& ctx) {
+                 FieldCodec<M>::decode(v, static_cast<T&>(c).*member, ctx);
+             },
+             [member](const Component& c) {
+                 return FieldCodec<M>::encode(static_cast<const T&>(c).*member);
+             }});
+        return *this;
+    }
+
+    FieldTable& table_;
+};
+
+template <class T, class Describe>
+FieldTable FieldTable::of(std::string typeName, Describe describe) {
+    FieldTable table;
+    table.typeName_ = std::move(typeName);
+    table.create_ = [] { return std::make_unique<T>(); };
+    Builder<T> builder(table);
+    describe(builder);
+    return table;
+}
+
+}  // namespace freerun

@@ -1,0 +1,93 @@
+#include "platform/core/Lifecycle.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+
+namespace freerun {
+
+void Lifecycle::created(Component& c) {
+    if (c.created_) return;
+    c.created_ = true;
+    c.onCreated();
+}
+
+void Lifecycle::activate(GameObject& object) {
+    // Hooks may add components or children, or switch this object off again: walk the counts
+    // fixed at the start and re-check activity before each call.
+    std::size_t count = object.components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component& c = *object.components_[i];
+        if (!object.activeInHierarchy() || c.destroyed_) return;
+        created(c);
+        if (!object.activeInHierarchy()) return;
+        if (c.enabled_ && !c.liveEnabled_) {
+            c.liveEnabled_ = true;
+            c.onEnabled();
+        }
+    }
+    std::size_t children = object.children_.size();
+    for (std::size_t i = 0; i < children; ++i) {
+        GameObject& child = *object.children_[i];
+        if (child.activeInHierarchy()) activate(child);
+    }
+}
+
+void Lifecycle::deactivate(GameObject& object) {
+    for (auto& c : object.components_) {
+        object.engine().routines().stopAll(*c);
+        if (c->liveEnabled_) {
+            c->liveEnabled_ = false;
+            c->onDisabled();
+        }
+    }
+    for (auto& child : object.children_) deactivate(*child);
+}
+
+void Lifecycle::enabledChanged(Component& c) {
+    if (!c.object_ || !c.object_->activeInHierarchy() || c.destroyed_) return;
+    if (c.enabled_ && !c.liveEnabled_) {
+        created(c);
+        c.liveEnabled_ = true;
+        c.onEnabled();
+    } else if (!c.enabled_ && c.liveEnabled_) {
+        c.liveEnabled_ = false;
+        c.onDisabled();
+    }
+}
+
+bool Lifecycle::readyToRun(Component& c) {
+    if (c.destroyed_ || !c.isActiveAndEnabled()) return false;
+    if (!c.started_) {
+        c.started_ = true;
+        c.onStart();
+    }
+    return !c.destroyed_ && c.isActiveAndEnabled();
+}
+
+void Lifecycle::markDestroyed(GameObject& object) {
+    object.destroyed_ = true;
+    for (auto& c : object.components_) c->destroyed_ = true;
+    for (auto& child : object.children_) markDestroyed(*child);
+}
+
+void Lifecycle::remove(GameObject& object) {
+    for (auto& c : object.components_) {
+        object.engine().routines().stopAll(*c);
+        if (c->liveEnabled_) {
+            c->liveEnabled_ = false;
+            c->onDisabled();
+        }
+    }
+    for (auto& c : object.components_)
+        if (c->created_) c->onDestroyed();
+    for (auto& child : object.children_) remove(*child);
+}
+
+bool Lifecycle::isStarted(const Component& c) { return c.started_; }
+bool Lifecycle::isDestroyed(const Component& c) { return c.destroyed_; }
+void Lifecycle::step(Component& c) { c.onStep(); }
+void Lifecycle::frame(Component& c) { c.onFrame(); }
+void Lifecycle::fieldChanged(Component& c, const std::string& field) { c.onFieldChanged(field); }
+
+}  // namespace freerun

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+namespace freerun {
+
+class Component;
+class GameObject;
+
+/// The rules of when hooks run, in one place: activation, enabling, start and removal.
+class Lifecycle {
+public:
+    /// `object` has just become active in the hierarchy: each component of it and of its active
+    /// descendants, in hierarchy order, gets its created hook (first time only) and its enabled hook.
+    static void activate(GameObject& object);
+    /// `object` has just stopped being active in the hierarchy: disabled hooks, routines end.
+    static void deactivate(GameObject& object);
+    static void enabledChanged(Component& component);
+    /// Runs the start hook if it is due; true if the component may now run its step or frame hook.
+    static bool readyToRun(Component& component);
+    /// Removes a destroyed object: disabled hooks, then destroyed hooks, over its whole subtree.
+    static void remove(GameObject& object);
+    /// Marks the subtree destroyed so that no more hooks or delayed calls reach it.
+    static void markDestroyed(GameObject& object);
+
+    static bool isStarted(const Component& component);
+    static bool isDestroyed(const Component& component);
+    static void created(Component& component);
+    static void step(Component& component);
+    static void frame(Component& component);
+    static void fieldChanged(Component& component, const std::string& field);
+};
+
+}  // namespace freerun

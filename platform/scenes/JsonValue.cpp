@@ -1,0 +1,81 @@
+#include "platform/scenes/JsonValue.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/scenes/SceneError.h"
+
+namespace freerun {
+
+Value valueFromJson(const nlohmann::json& j) {
+    switch (j.type()) {
+        case nlohmann::json::value_t::boolean: return j.get<bool>();
+        case nlohmann::json::value_t::number_integer: return j.get<long long>();
+        case nlohmann::json::value_t::number_unsigned: return static_cast<long long>(j.get<unsigned long long>());
+        case nlohmann::json::value_t::number_float: return j.get<double>();
+        case nlohmann::json::value_t::string: return j.get<std::string>();
+        case nlohmann::json::value_t::array: {
+            Value::Array a;
+            for (auto& e : j) a.push_back(valueFromJson(e));
+            return a;
+        }
+        case nlohmann::json::value_t::object: {
+            Value::Object o;
+            for (auto& [k, v] : j.items()) o[k] = valueFromJson(v);
+            return o;
+        }
+        default: return {};
+    }
+}
+
+nlohmann::json jsonFromValue(const Value& v) {
+    if (v.isBool()) return v.asBool();
+    if (v.isInteger()) return v.asInteger();
+    if (v.isNumber()) return v.asNumber();
+    if (v.isString()) return v.asString();
+    if (v.isArray()) {
+        auto a = nlohmann::json::array();
+        for (auto& e : v.asArray()) a.push_back(jsonFromValue(e));
+        return a;
+    }
+    if (v.isObject()) {
+        auto o = nlohmann::json::object();
+        for (auto& [k, e] : v.asObject()) o[k] = jsonFromValue(e);
+        return o;
+    }
+    return nullptr;
+}
+
+nlohmann::json parseJsonFile(const std::string& text, const std::string& file) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        std::size_t offset = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        int line = 1, column = 1;
+        for (std::size_t i = 0; i < offset; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        std::string what = e.what();
+        auto detail = what.find("syntax error");
+        throw SceneError(file + ": syntax error at line " + std::to_string(line) + ", column " +
+                         std::to_string(column) + ": " +
+                         (detail == std::string::npos ? what : what.substr(detail)));
+    }
+}
+
+std::string readTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw SceneError(path + ": cannot read the file");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+nlohmann::json readJsonFile(const std::string& path) { return parseJsonFile(readTextFile(path), path); }
+
+}  // namespace freerun

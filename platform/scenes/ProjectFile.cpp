@@ -1,0 +1,67 @@
+#include "platform/scenes/ProjectFile.h"
+
+#include <algorithm>
+
+#include "platform/scenes/JsonValue.h"
+#include "platform/scenes/SceneError.h"
+
+namespace freerun {
+
+namespace {
+
+std::vector<std::string> names(const nlohmann::json& j, const char* key, const std::string& file) {
+    const auto& list = j[key];
+    if (!list.is_array()) throw SceneError(file + ": \"" + key + "\" must be an array of names");
+    std::vector<std::string> out;
+    for (auto& n : list) {
+        if (!n.is_string() || n.get<std::string>().empty())
+            throw SceneError(file + ": \"" + key + "\" must be an array of names");
+        out.push_back(n.get<std::string>());
+    }
+    return out;
+}
+
+void addMissing(std::vector<std::string>& list, const std::vector<std::string>& required) {
+    for (auto& r : required)
+        if (std::find(list.begin(), list.end(), r) == list.end()) list.push_back(r);
+}
+
+}  // namespace
+
+Project readProjectFile(const std::string& path) {
+    nlohmann::json j = readJsonFile(path);
+    if (!j.is_object()) throw SceneError(path + ": the project file must be a JSON object");
+    for (auto& [key, value] : j.items())
+        if (key != "scenes" && key != "tags" && key != "layers" && key != "fixedStep" && key != "canvas")
+            throw SceneError(path + ": unknown key \"" + key + "\"");
+    Project project;
+    if (!j.contains("scenes")) throw SceneError(path + ": the project needs a \"scenes\" build list");
+    project.scenes = names(j, "scenes", path);
+    if (j.contains("tags")) {
+        auto tags = names(j, "tags", path);
+        addMissing(tags, project.tags);
+        project.tags = tags;
+    }
+    if (j.contains("layers")) {
+        // The engine's own layers keep their places at the front of the list.
+        auto layers = project.layers;
+        addMissing(layers, names(j, "layers", path));
+        project.layers = layers;
+    }
+    if (j.contains("fixedStep")) {
+        if (!j["fixedStep"].is_number() || j["fixedStep"].get<double>() <= 0)
+            throw SceneError(path + ": \"fixedStep\" must be a positive number of seconds");
+        project.fixedStep = j["fixedStep"].get<float>();
+    }
+    if (j.contains("canvas")) {
+        const auto& c = j["canvas"];
+        if (!c.is_array() || c.size() != 2 || !c[0].is_number_integer() || !c[1].is_number_integer() ||
+            c[0].get<int>() <= 0 || c[1].get<int>() <= 0)
+            throw SceneError(path + ": \"canvas\" must be [width, height] in whole pixels");
+        project.canvasWidth = c[0].get<int>();
+        project.canvasHeight = c[1].get<int>();
+    }
+    return project;
+}
+
+}  // namespace freerun

@@ -1,0 +1,84 @@
+#include "platform/scenes/SceneBuilder.h"
+
+#include "platform/core/Engine.h"
+#include "platform/scenes/SceneError.h"
+
+namespace freerun {
+
+namespace {
+
+std::size_t countObjects(const std::vector<ObjectDescription>& list) {
+    std::size_t n = list.size();
+    for (auto& d : list) n += countObjects(d.children);
+    return n;
+}
+
+std::unique_ptr<GameObject> makeObject(Engine& engine, const ObjectDescription& d) {
+    auto object = std::make_unique<GameObject>(engine, d.name);
+    object->setTag(d.tag);
+    object->setLayer(d.layer);
+    object->setActive(d.active);
+    object->transform().setLocalPosition(d.position);
+    object->transform().setLocalEulerAngles(d.rotation);
+    object->transform().setLocalScale(d.scale);
+    for (auto& c : d.components) {
+        Component& component = object->addComponent(c.table->create());
+        component.setEnabled(c.enabled);
+    }
+    for (auto& child : d.children) object->addChild(makeObject(engine, child));
+    return object;
+}
+
+/// Resolves "/Root/Child" among the roots being built.
+class BuildContext : public FieldContext {
+public:
+    explicit BuildContext(const std::vector<std::unique_ptr<GameObject>>& roots) : roots_(roots) {}
+    GameObject* resolveObject(const std::string& path) const override {
+        if (path.size() < 2 || path[0] != '/') return nullptr;
+        std::string rest = path.substr(1);
+        auto slash = rest.find('/');
+        for (auto& root : roots_) {
+            if (root->name() != rest.substr(0, slash)) continue;
+            if (slash == std::string::npos) return root.get();
+            if (GameObject* found = root->find(rest.substr(slash + 1))) return found;
+        }
+        return nullptr;
+    }
+
+private:
+    const std::vector<std::unique_ptr<GameObject>>& roots_;
+};
+
+void setFields(GameObject& object, const ObjectDescription& d, const FieldContext& ctx,
+               const std::string& file, std::size_t& built, std::size_t total,
+               const SceneBuilder::Progress& progress) {
+    for (std::size_t i = 0; i < d.components.size(); ++i) {
+        Component& component = *object.components()[i];
+        for (auto& [field, value] : d.components[i].fields) {
+            try {
+                field->set(component, value, ctx);
+            } catch (const FieldError& e) {
+                throw SceneError(file + ": " + object.path() + ", component " + component.typeName() +
+                                 ", field \"" + field->name + "\": " + e.what());
+            }
+        }
+    }
+    if (progress) progress(++built, total);
+    for (std::size_t i = 0; i < d.children.size(); ++i)
+        setFields(*object.children()[i], d.children[i], ctx, file, built, total, progress);
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<GameObject>> SceneBuilder::build(const std::vector<ObjectDescription>& roots,
+                                                             const Progress& progress) const {
+    std::vector<std::unique_ptr<GameObject>> objects;
+    for (auto& d : roots) objects.push_back(makeObject(engine_, d));
+    BuildContext ctx(objects);
+    std::size_t built = 0, total = countObjects(roots);
+    for (std::size_t i = 0; i < roots.size(); ++i)
+        setFields(*objects[i], roots[i], ctx, file_, built, total, progress);
+    return objects;
+}
+
+}  // namespace freerun

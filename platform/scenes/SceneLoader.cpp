@@ -1,0 +1,211 @@
+#include "platform/scenes/SceneLoader.h"
+
+#include <functional>
+
+#include "platform/core/Engine.h"
+#include "platform/scenes/SceneBuilder.h"
+#include "platform/scenes/SceneError.h"
+#include "platform/scenes/SceneFile.h"
+
+namespace freerun {
+
+namespace {
+// How far reading the file takes a load; building the objects takes it up to `builtShare`,
+// and opening the scene to 1.
+constexpr float parsedShare = 0.3f;
+constexpr float builtShare = 0.9f;
+// In lockstep a load moves by this much of its work a frame.
+constexpr float lockstepPart = 0.3f;
+}  // namespace
+
+/// A background load: the worker thread reads and builds; the main thread publishes progress
+/// and opens the result.
+struct SceneLoader::Background {
+    std::string name;
+    int index = 0;
+    std::shared_ptr<LoadOperation> operation = std::make_shared<LoadOperation>();
+    std::mutex mutex;
+    std::condition_variable changed;
+    float work = 0;  // guarded by mutex
+    bool finished = false;
+    std::unique_ptr<Scene> result;
+    std::string error;
+    std::thread worker;
+};
+
+SceneLoader::SceneLoader(Engine& engine, const ComponentRegistry& registry, std::string contentRoot)
+    : engine_(engine), registry_(registry), contentRoot_(std::move(contentRoot)) {}
+
+SceneLoader::~SceneLoader() {
+    if (background_ && background_->worker.joinable()) background_->worker.join();
+}
+
+std::string SceneLoader::scenePath(const std::string& name) const {
+    return contentRoot_ + "/scenes/" + name + ".json";
+}
+
+std::unique_ptr<Scene> SceneLoader::readAndBuild(const std::string& name, int index,
+                                                 const std::function<void(float)>& progress) const {
+    std::string path = scenePath(name);
+    auto roots = SceneFile(registry_, engine_.project()).readScene(path);
+    progress(parsedShare);
+    auto objects = SceneBuilder(engine_, path).build(roots, [&](std::size_t built, std::size_t total) {
+        progress(parsedShare + (builtShare - parsedShare) * static_cast<float>(built) / static_cast<float>(total));
+    });
+    auto scene = std::make_unique<Scene>(name, index);
+    for (auto& o : objects) scene->addRoot(std::move(o));
+    progress(builtShare);
+    return scene;
+}
+
+bool SceneLoader::load(const std::string& name) {
+    int index = engine_.project().sceneIndex(name);
+    if (index < 0) {
+        engine_.log().write("cannot load scene \"" + name + "\": it is not in the build list");
+        return false;
+    }
+    pendingLoad_ = index;
+    return true;
+}
+
+bool SceneLoader::load(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(engine_.project().scenes.size())) {
+        engine_.log().write("cannot load scene at build position " + std::to_string(buildIndex) +
+                            ": the build list has " + std::to_string(engine_.project().scenes.size()) +
+                            " scenes");
+        return false;
+    }
+    pendingLoad_ = buildIndex;
+    return true;
+}
+
+std::shared_ptr<LoadOperation> SceneLoader::loadAsync(const std::string& name) {
+    int index = engine_.project().sceneIndex(name);
+    if (index < 0) {
+        engine_.log().write("cannot load scene \"" + name + "\": it is not in the build list");
+        auto failed = std::make_shared<LoadOperation>();
+        failed->done_ = failed->failed_ = true;
+        return failed;
+    }
+    if (background_) {
+        // A newer load wins; the older one's scene is dropped once its worker is done.
+        background_->worker.join();
+        background_->operation->done_ = background_->operation->failed_ = true;
+        engine_.log().write("scene load of \"" + background_->name + "\" dropped for \"" + name + "\"");
+    }
+    background_ = std::make_unique<Background>();
+    Background& bg = *background_;
+    bg.name = name;
+    bg.index = index;
+    bg.worker = std::thread([this, &bg] {
+        auto report = [&bg](float work) {
+            std::lock_guard lock(bg.mutex);
+            bg.work = work;
+            bg.changed.notify_all();
+        };
+        std::unique_ptr<Scene> scene;
+        std::string error;
+        try {
+            scene = readAndBuild(bg.name, bg.index, report);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        std::lock_guard lock(bg.mutex);
+        bg.result = std::move(scene);
+        bg.error = std::move(error);
+        bg.finished = true;
+        bg.changed.notify_all();
+    });
+    return bg.operation;
+}
+
+std::shared_ptr<LoadOperation> SceneLoader::closeAsync(const std::string& name) {
+    auto operation = std::make_shared<LoadOperation>();
+    pendingCloses_.emplace_back(name, operation);
+    return operation;
+}
+
+Scene& SceneLoader::openNow(const std::string& name) {
+    int index = engine_.project().sceneIndex(name);
+    if (index < 0) throw SceneError("cannot load scene \"" + name + "\": it is not in the build list");
+    return engine_.openScene(readAndBuild(name, index, [](float) {}));
+}
+
+bool SceneLoader::hasPendingWork() const {
+    return pendingLoad_ || !pendingCloses_.empty() || background_;
+}
+
+void SceneLoader::frameBoundary() {
+    for (auto& [name, operation] : pendingCloses_) {
+        if (!engine_.closeScene(name)) {
+            engine_.log().write("cannot close scene \"" + name + "\": it is not open");
+            operation->failed_ = true;
+        }
+        operation->progress_ = 1;
+        operation->done_ = true;
+    }
+    pendingCloses_.clear();
+
+    if (pendingLoad_) {
+        int index = *pendingLoad_;
+        pendingLoad_.reset();
+        const std::string& name = engine_.project().scenes[index];
+        try {
+            engine_.openScene(readAndBuild(name, index, [](float) {}));
+        } catch (const SceneError& e) {
+            engine_.log().write(e.what());
+        }
+    }
+
+    if (background_) finishBackground();
+}
+
+void SceneLoader::finishBackground() {
+    Background& bg = *background_;
+    LoadOperation& op = *bg.operation;
+    std::unique_lock lock(bg.mutex);
+    if (lockstep_) {
+        float target = std::min(builtShare, op.progress_ + lockstepPart);
+        if (op.progress_ < builtShare) {
+            bg.changed.wait(lock, [&] { return bg.finished || bg.work >= target - 1e-6f; });
+            if (!bg.finished || bg.error.empty()) {
+                op.progress_ = target;
+                return;
+            }
+        }
+        bg.changed.wait(lock, [&] { return bg.finished; });
+    } else {
+        op.progress_ = std::max(op.progress_, bg.work);
+        if (!bg.finished) return;
+    }
+    std::unique_ptr<Scene> scene = std::move(bg.result);
+    std::string error = bg.error;
+    lock.unlock();
+    bg.worker.join();
+    auto operation = bg.operation;
+    background_.reset();
+    if (scene) {
+        engine_.openScene(std::move(scene));
+        operation->progress_ = 1;
+    } else {
+        engine_.log().write(error);
+        operation->failed_ = true;
+    }
+    operation->done_ = true;
+}
+
+GameObject& SceneLoader::instantiate(const std::string& name, Vec3 position, Vec3 rotation) {
+    auto it = templates_.find(name);
+    if (it == templates_.end()) {
+        std::string path = contentRoot_ + "/templates/" + name + ".json";
+        it = templates_.emplace(name, SceneFile(registry_, engine_.project()).readTemplate(path)).first;
+    }
+    auto objects = SceneBuilder(engine_, contentRoot_ + "/templates/" + name + ".json").build({it->second});
+    GameObject& copy = *objects.front();
+    copy.transform().setPosition(position);
+    copy.transform().setEulerAngles(rotation);
+    if (!engine_.activeScene()) throw SceneError("cannot copy template \"" + name + "\": no scene is open");
+    return engine_.activeScene()->addRoot(std::move(objects.front()));
+}
+
+}  // namespace freerun

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/Vec3.h"
+#include "platform/scenes/ComponentRegistry.h"
+#include "platform/scenes/LoadOperation.h"
+#include "platform/scenes/ObjectDescription.h"
+
+namespace freerun {
+
+class Engine;
+class GameObject;
+class Scene;
+
+/// Opens scenes from `content/scenes/NAME.json` and copies templates from
+/// `content/templates/NAME.json`. Every load replaces the open scenes, at a frame boundary.
+class SceneLoader {
+public:
+    SceneLoader(Engine& engine, const ComponentRegistry& registry, std::string contentRoot);
+    ~SceneLoader();
+
+    /// Loads `name` at the next frame boundary; false (and a log line) if the build list has none.
+    bool load(const std::string& name);
+    /// Loads the scene at `buildIndex` of the build list at the next frame boundary.
+    bool load(int buildIndex);
+    /// Starts reading and building `name` on a worker thread; the scene replaces the open ones
+    /// at the first frame boundary after the work is done.
+    std::shared_ptr<LoadOperation> loadAsync(const std::string& name);
+    /// Closes the open scene `name` at the next frame boundary.
+    std::shared_ptr<LoadOperation> closeAsync(const std::string& name);
+    /// Reads, builds and opens `name` now; a broken scene throws SceneError and the open scenes
+    /// stay as they were.
+    Scene& openNow(const std::string& name);
+
+    /// A copy of the template `name` as a new root of the active scene, at a world pose (Euler
+    /// degrees); its created and enabled hooks run before this returns. Throws SceneError.
+    GameObject& instantiate(const std::string& name, Vec3 position, Vec3 rotation);
+
+    /// In lockstep, background loads advance by fixed parts of their work per frame, waiting for
+    /// the worker where needed, so that a run repeats frame for frame (headless runs).
+    void setLockstep(bool on) { lockstep_ = on; }
+    bool hasPendingWork() const;
+
+    /// Frame phase 2, called by the engine: closes, immediate loads, finished background loads.
+    void frameBoundary();
+
+private:
+    struct Background;
+
+    std::unique_ptr<Scene> readAndBuild(const std::string& name, int index,
+                                        const std::function<void(float)>& progress) const;
+    std::string scenePath(const std::string& name) const;
+    void finishBackground();
+
+    Engine& engine_;
+    const ComponentRegistry& registry_;
+    std::string contentRoot_;
+    bool lockstep_ = false;
+    std::optional<int> pendingLoad_;
+    std::vector<std::pair<std::string, std::shared_ptr<LoadOperation>>> pendingCloses_;
+    std::unique_ptr<Background> background_;
+    std::map<std::string, ObjectDescription> templates_;
+};
+
+}  // namespace freerun

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode;
+    std::string out;
+};
+
+/// Runs the real `freerun` binary with `args` (stderr folded into the output).
+RunResult freerun(const std::string& args) {
+    std::string command = std::string(FREERUN_BINARY) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+class Headless : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("freerun-headless-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::string save() const { return "--headless --save " + path("save.sqlite") + " "; }
+    void write(const std::string& name, const std::string& text) const { std::ofstream(dir / name) << text; }
+    std::string read(const std::string& name) const {
+        std::ifstream in(dir / name);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    fs::path dir;
+};
+
+TEST_F(Headless, TheDefaultRunBootsIntoTheTitleAndSaysWhatItDid) {
+    RunResult r = freerun(save() + "--frames 3");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("opened scene \"Boot\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("opened scene \"Title\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ran 3 frames"), std::string::npos) << r.out;
+}
+
+TEST_F(Headless, PrefsAreWrittenWithTheirTypesAndSurviveARestart) {
+    RunResult first = freerun(save() + "--frames 0 --pref CourseSelect=1300 --pref Cc1=1:int --pref BGMvolume=-80");
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    RunResult second = freerun(save() + "--frames 0 --print-prefs");
+    ASSERT_EQ(second.exitCode, 0) << second.out;
+    auto json = nlohmann::json::parse(second.out.substr(second.out.find('{')));
+    EXPECT_EQ(json["CourseSelect"], (nlohmann::json{{"type", "float"}, {"value", 1300.0}}));
+    EXPECT_EQ(json["Cc1"], (nlohmann::json{{"type", "int"}, {"value", 1}}));
+    EXPECT_EQ(json["BGMvolume"]["value"], -80.0);
+}
+
+TEST_F(Headless, TheDumpHoldsTheSceneAndRepeatsRunForRun) {
+    write("input.json", R"([{"at": 0.1, "key": "Z", "down": true}])");
+    std::string args = save() + "--scene Title --seconds 0.5 --seed 7 --input " + path("input.json") + " --dump ";
+    ASSERT_EQ(freerun(args + path("a.json")).exitCode, 0);
+    ASSERT_EQ(freerun(args + path("b.json")).exitCode, 0);
+    EXPECT_EQ(read("a.json"), read("b.json"));
+    auto dump = nlohmann::json::parse(read("a.json"));
+    EXPECT_EQ(dump["scene"], "Title");
+    EXPECT_EQ(dump["frame"], 30);
+    EXPECT_EQ(dump["timeScale"], 1.0);
+    EXPECT_TRUE(dump["sky"].is_null());
+    const auto& object = dump["objects"][0];
+    EXPECT_EQ(object["path"], "/TitleScreen");
+    EXPECT_EQ(object["active"], true);
+    EXPECT_EQ(object["layer"], "Default");
+    EXPECT_EQ(object["components"][0]["type"], "TimeReset");
+}
+
+struct BadRun {
+    const char* args;
+    const char* input;
+    const char* message;
+};
+
+class BadRuns : public Headless, public ::testing::WithParamInterface<BadRun> {};
+
+TEST_P(BadRuns, StopWithAClearMessage) {
+    if (*GetParam().input) write("input.json", GetParam().input);
+    std::string args = GetParam().args;
+    auto at = args.find("INPUT");
+    if (at != std::string::npos) args.replace(at, 5, path("input.json"));
+    RunResult r = freerun(save() + args);
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    EXPECT_NE(r.out.find(GetParam().message), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadRuns, ::testing::Values(
+    BadRun{"--frobnicate", "", "frobnicate"},
+    BadRun{"--frames 3 --seconds 2", "", "excludes"},
+    BadRun{"--frames -1", "", "--frames"},
+    BadRun{"--pref CourseSelect", "", "expected KEY=VALUE"},
+    BadRun{"--pref Cc1=1.5:int", "", "is not a 32-bit integer"},
+    BadRun{"--pref CourseSelect=abc", "", "is not a number"},
+    BadRun{"--input /nonexistent/input.json", "", "cannot read the file"},
+    BadRun{"--input INPUT", "[{\"at\": 0, \"key\": \"Nope\", \"down\": true}]", "events[0]: unknown key name"},
+    BadRun{"--input INPUT", "[{\"at\": 0, \"call\": \"Nobody.Nothing\"}]", "no component type \"Nobody\""},
+    BadRun{"--input INPUT --frames 2", "[{\"at\": 0, \"click\": \"/Nowhere\"}]", "no object at \"/Nowhere\""}
+), [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(Headless, AnUnknownSceneIsAContentError) {
+    RunResult r = freerun(save() + "--scene Nowhere");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("not in the build list"), std::string::npos) << r.out;
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/TestEngine.h"
+
+namespace freerun::test {
+namespace {
+
+using Journal = std::vector<std::string>;
+
+struct LifecycleCase {
+    const char* what;
+    std::function<void(TestEngine&)> play;
+    Journal expected;
+};
+
+class LifecycleOrder : public ::testing::TestWithParam<LifecycleCase> {};
+
+TEST_P(LifecycleOrder, HooksRunInTheirOrder) {
+    TestEngine t;
+    GetParam().play(t);
+    EXPECT_EQ(Recorder::journal(), GetParam().expected);
+}
+
+// Each frame is 0.02 s, one physics step.
+INSTANTIATE_TEST_SUITE_P(Table, LifecycleOrder, ::testing::Values(
+    LifecycleCase{"an object that joins active runs created and enabled at once, start before its first step",
+        [](TestEngine& t) { t.recorder("A"); t.frames(2); },
+        {"A:created", "A:enabled", "A:start", "A:step", "A:frame", "A:step", "A:frame"}},
+    LifecycleCase{"an inactive object runs nothing until it is activated, then all of it at once",
+        [](TestEngine& t) {
+            Recorder& a = t.recorder("A", false);
+            t.frames(1);
+            a.gameObject().setActive(true);
+            t.frames(1);
+        },
+        {"A:created", "A:enabled", "A:start", "A:step", "A:frame"}},
+    LifecycleCase{"a disabled component is created with its object but enabled and started only later",
+        [](TestEngine& t) {
+            Recorder& a = t.recorder("A", true, false);
+            t.frames(1);
+            a.setEnabled(true);
+            t.frames(1);
+        },
+        {"A:created", "A:enabled", "A:start", "A:step", "A:frame"}},
+    LifecycleCase{"a destroyed object is skipped for the rest of the frame and removed at its end",
+        [](TestEngine& t) {
+            Ref<Recorder> a = &t.recorder("A");
+            t.recorder("B").onFrameDo = [a](Recorder&) {
+                if (a) a->gameObject().destroy();
+            };
+            t.frames(2);
+        },
+        {"A:created", "A:enabled", "B:created", "B:enabled", "A:start", "B:start", "A:step", "B:step",
+         "A:frame", "B:frame", "A:disabled", "A:destroyed", "B:step", "B:frame"}},
+    LifecycleCase{"deactivating runs disabled at once; reactivating runs enabled again, never created or start",
+        [](TestEngine& t) {
+            Recorder& a = t.recorder("A");
+            t.frames(1);
+            a.gameObject().setActive(false);
+            t.frames(1);
+            a.gameObject().setActive(true);
+        },
+        {"A:created", "A:enabled", "A:start", "A:step", "A:frame", "A:disabled", "A:enabled"}},
+    LifecycleCase{"an object activated by another's start gets its own start before its first step that frame",
+        [](TestEngine& t) {
+            Recorder& late = t.recorder("Late", false);
+            t.recorder("A").onStartDo = [&late](Recorder&) { late.gameObject().setActive(true); };
+            t.frames(1);
+        },
+        {"A:created", "A:enabled", "A:start", "Late:created", "Late:enabled", "Late:start", "Late:step",
+         "A:step", "Late:frame", "A:frame"}},
+    LifecycleCase{"time scale 0: no steps, timed waits and delayed calls hold; frames and next-frame routines go on",
+        [](TestEngine& t) {
+            Recorder& a = t.recorder("A");
+            a.seconds = 0.01f;
+            t.engine->time().setTimeScale(0);
+            a.Wait();
+            a.Frames();
+            a.invoke("Ping", 0.01f);
+            t.frames(2);
+            t.engine->time().setTimeScale(1);
+            t.frames(1);
+        },
+        {"A:created", "A:enabled", "A:routine begins", "A:routine frame 0", "A:start", "A:frame",
+         "A:routine frame 1", "A:frame", "A:routine frame 2", "A:step", "A:frame", "A:routine waited",
+         "A:routine frame 3", "A:Ping"}},
+    LifecycleCase{"a delayed call reaches a disabled component and one whose object is inactive",
+        [](TestEngine& t) {
+            Recorder& a = t.recorder("A", true, false);
+            Recorder& b = t.recorder("B", false);
+            a.invoke("Ping", 0.03f);
+            b.invoke("Ping", 0.0f);
+            t.frames(2);
+        },
+        {"A:created", "B:Ping", "A:Ping"}},
+    LifecycleCase{"routines end when their object is deactivated and do not come back with it",
+        [](TestEngine& t) {
+            Recorder& a = t.recorder("A");
+            a.Frames();
+            t.frames(1);
+            a.gameObject().setActive(false);
+            a.gameObject().setActive(true);
+            t.frames(1);
+        },
+        {"A:created", "A:enabled", "A:routine frame 0", "A:start", "A:step", "A:frame", "A:routine frame 1",
+         "A:disabled", "A:enabled", "A:step", "A:frame"}},
+    LifecycleCase{"closing a scene disables and destroys everything in it",
+        [](TestEngine& t) {
+            t.recorder("A");
+            t.frames(1);
+            t.engine->openScene(std::make_unique<Scene>("Next", 1));
+        },
+        {"A:created", "A:enabled", "A:start", "A:step", "A:frame", "A:disabled", "A:destroyed"}}
+), [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(References, ReadAsNoneOnlyOnceTheObjectIsRemoved) {
+    TestEngine t;
+    Recorder& a = t.recorder("A");
+    Ref<GameObject> object = &a.gameObject();
+    Ref<Recorder> component = &a;
+    object->destroy();
+    EXPECT_TRUE(object) << "removal waits for the end of the frame";
+    t.frames(1);
+    EXPECT_FALSE(object);
+    EXPECT_FALSE(component);
+    EXPECT_EQ(t.engine->find("/A"), nullptr);
+}
+
+TEST(References, DestroyingAParentRemovesItsChildren) {
+    TestEngine t;
+    Recorder& parent = t.recorder("P");
+    auto child = std::make_unique<GameObject>(*t.engine, "C");
+    auto& c = static_cast<Recorder&>(child->addComponent(std::make_unique<Recorder>()));
+    c.label = "C";
+    parent.gameObject().addChild(std::move(child));
+    Ref<Recorder> childRef = &c;
+    EXPECT_EQ(t.engine->find("/P/C"), &c.gameObject());
+    parent.gameObject().destroy();
+    t.frames(1);
+    EXPECT_FALSE(childRef);
+}
+
+}  // namespace
+}  // namespace freerun::test
