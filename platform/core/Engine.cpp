@@ -16,10 +16,10 @@ constexpr double maxStepBacklogPerFrame = 1.0 / 3.0;
 // still runs.
 constexpr double stepTolerance = 1e-6;
 
-void walk(GameObject& object, bool activeOnly, const std::function<void(GameObject&)>& visit) {
-    if (object.isDestroyed() || (activeOnly && !object.activeInHierarchy())) return;
+void walk(GameObject& object, const std::function<void(GameObject&)>& visit) {
+    if (object.isDestroyed()) return;
     visit(object);
-    for (auto& child : object.children()) walk(*child, activeOnly, visit);
+    for (auto& child : object.children()) walk(*child, visit);
 }
 
 }  // namespace
@@ -90,22 +90,34 @@ void Engine::physicsSteps() {
 }
 
 void Engine::runStartsDue() {
-    for (Component* c : allComponents())
-        if (!Lifecycle::isStarted(*c)) Lifecycle::readyToRun(*c);
+    std::vector<Ref<Component>> due;
+    due.swap(pendingStarts_);
+    for (auto& ref : due)
+        if (Component* c = ref.get(); c && !Lifecycle::isStarted(*c)) Lifecycle::readyToRun(*c);
+}
+
+void Engine::collectLive(GameObject& object, std::vector<Component*>& out) {
+    for (auto& c : object.components())
+        if (c->enabled() && !Lifecycle::isDestroyed(*c)) out.push_back(c.get());
+    for (auto& child : object.children())
+        if (child->activeSelf() && !child->isDestroyed()) collectLive(*child, out);
 }
 
 void Engine::runHooks(Hook hook) {
-    // What joins during the pass waits for the next one; what leaves is skipped.
-    std::vector<Ref<Component>> pass;
-    for (auto& scene : scenes_)
-        for (auto& root : scene->roots())
-            walk(*root, true, [&](GameObject& o) {
-                for (auto& c : o.components())
-                    if (c->enabled()) pass.emplace_back(c.get());
-            });
-    for (auto& ref : pass) {
-        Component* c = ref.get();
-        if (!c || !Lifecycle::readyToRun(*c)) continue;
+    // What joins during the pass waits for the next one; what leaves is skipped. Objects are only
+    // freed at the end of the frame or when a scene closes, so the pointers hold for the pass
+    // unless the open scenes change, which ends it.
+    if (passVersion_ != hierarchyVersion_.load(std::memory_order_relaxed)) {
+        passVersion_ = hierarchyVersion_.load(std::memory_order_relaxed);
+        pass_.clear();
+        for (auto& scene : scenes_)
+            for (auto& root : scene->roots())
+                if (root->activeSelf() && !root->isDestroyed()) collectLive(*root, pass_);
+    }
+    const std::uint64_t epoch = sceneEpoch_;
+    for (std::size_t i = 0; i < pass_.size() && epoch == sceneEpoch_; ++i) {
+        Component* c = pass_[i];
+        if (!Lifecycle::readyToRun(*c)) continue;
         hook == Hook::Step ? Lifecycle::step(*c) : Lifecycle::frame(*c);
     }
 }
@@ -114,7 +126,7 @@ std::vector<Component*> Engine::allComponents() const {
     std::vector<Component*> all;
     for (auto& scene : scenes_)
         for (auto& root : scene->roots())
-            walk(*root, false, [&](GameObject& o) {
+            walk(*root, [&](GameObject& o) {
                 for (auto& c : o.components())
                     if (!Lifecycle::isDestroyed(*c)) all.push_back(c.get());
             });
@@ -122,6 +134,8 @@ std::vector<Component*> Engine::allComponents() const {
 }
 
 void Engine::queueRemoval(GameObject& object) { removals_.emplace_back(&object); }
+
+void Engine::queueStart(Component& component) { pendingStarts_.emplace_back(&component); }
 
 void Engine::removeDestroyed() {
     // Removal hooks may destroy more; those go in the same sweep.
@@ -132,6 +146,7 @@ void Engine::removeDestroyed() {
             GameObject* object = ref.get();
             if (!object) continue;
             Lifecycle::remove(*object);
+            hierarchyChanged();
             if (GameObject* parent = object->parent()) {
                 std::erase_if(parent->children_, [&](auto& c) { return c.get() == object; });
             } else if (Scene* scene = object->scene()) {
@@ -142,6 +157,8 @@ void Engine::removeDestroyed() {
 }
 
 void Engine::removeScene(std::unique_ptr<Scene>& scene) {
+    ++sceneEpoch_;
+    hierarchyChanged();
     for (auto& root : scene->roots()) Lifecycle::markDestroyed(*root);
     for (auto& root : scene->roots()) Lifecycle::remove(*root);
     scene->open_ = false;
@@ -156,6 +173,7 @@ Scene& Engine::openScene(std::unique_ptr<Scene> scene) {
     scenes_.push_back(std::move(scene));
     Scene& opened = *scenes_.back();
     opened.open_ = true;
+    hierarchyChanged();
     log_.write("opened scene \"" + opened.name() + "\"");
     std::size_t count = opened.roots().size();
     for (std::size_t i = 0; i < count; ++i) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,11 +70,18 @@ public:
 
     /// A destroyed object waits here until the end of the frame.
     void queueRemoval(GameObject& object);
+    /// A component just enabled and not yet started gets its start in the next start phase
+    /// (or before its first step or frame hook, whichever comes first).
+    void queueStart(Component& component);
+    /// Something changed which objects or components are live (activation, enabling, adding,
+    /// destroying); the next hook pass collects them anew.
+    void hierarchyChanged() { hierarchyVersion_.fetch_add(1, std::memory_order_relaxed); }
 
 private:
     enum class Hook { Step, Frame };
     void runHooks(Hook hook);
     void runStartsDue();
+    static void collectLive(GameObject& object, std::vector<Component*>& out);
     void removeDestroyed();
     void physicsSteps();
     void removeScene(std::unique_ptr<Scene>& scene);
@@ -88,6 +97,11 @@ private:
     std::vector<EngineSystem*> systems_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<Ref<GameObject>> removals_;
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Component*> pass_;
+    std::atomic<std::uint64_t> hierarchyVersion_{1};
+    std::uint64_t passVersion_ = 0;
+    std::uint64_t sceneEpoch_ = 0;
     std::unique_ptr<SceneLoader> loader_;
 };
 

@@ -22,6 +22,7 @@ void GameObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     bool was = activeInHierarchy();
     activeSelf_ = on;
+    engine_.hierarchyChanged();
     bool now = activeInHierarchy();
     if (!was && now) Lifecycle::activate(*this);
     if (was && !now) Lifecycle::deactivate(*this);
@@ -29,6 +30,7 @@ void GameObject::setActive(bool on) {
 
 GameObject& GameObject::addChild(std::unique_ptr<GameObject> child) {
     child->parent_ = this;
+    engine_.hierarchyChanged();
     children_.push_back(std::move(child));
     GameObject& added = *children_.back();
     if (added.activeInHierarchy()) Lifecycle::activate(added);
@@ -43,6 +45,7 @@ Scene* GameObject::scene() const {
 
 Component& GameObject::addComponent(std::unique_ptr<Component> component) {
     component->object_ = this;
+    engine_.hierarchyChanged();
     components_.push_back(std::move(component));
     Component& added = *components_.back();
     if (activeInHierarchy()) {
@@ -70,6 +73,7 @@ GameObject* GameObject::find(const std::string& relative) {
 void GameObject::destroy() {
     if (destroyed_) return;
     Lifecycle::markDestroyed(*this);
+    engine_.hierarchyChanged();
     engine_.queueRemoval(*this);
 }
 
@@ -82,6 +86,7 @@ Engine& Component::engine() const { return object_->engine(); }
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (object_) object_->engine().hierarchyChanged();
     Lifecycle::enabledChanged(*this);
 }
 

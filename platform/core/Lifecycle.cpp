@@ -23,6 +23,7 @@ void Lifecycle::activate(GameObject& object) {
         if (!object.activeInHierarchy()) return;
         if (c.enabled_ && !c.liveEnabled_) {
             c.liveEnabled_ = true;
+            if (!c.started_) object.engine().queueStart(c);
             c.onEnabled();
         }
     }
@@ -49,6 +50,7 @@ void Lifecycle::enabledChanged(Component& c) {
     if (c.enabled_ && !c.liveEnabled_) {
         created(c);
         c.liveEnabled_ = true;
+        if (!c.started_) c.object_->engine().queueStart(c);
         c.onEnabled();
     } else if (!c.enabled_ && c.liveEnabled_) {
         c.liveEnabled_ = false;

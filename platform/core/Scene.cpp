@@ -1,11 +1,13 @@
 #include "platform/core/Scene.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Lifecycle.h"
 
 namespace freerun {
 
 GameObject& Scene::addRoot(std::unique_ptr<GameObject> root) {
     root->scene_ = this;
+    root->engine().hierarchyChanged();
     roots_.push_back(std::move(root));
     GameObject& added = *roots_.back();
     if (added.activeInHierarchy()) Lifecycle::activate(added);

@@ -1,10 +1,12 @@
 #include "platform/input/InputScript.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <fstream>
-#include <map>
-#include <set>
-#include <sstream>
+#include <iterator>
+#include <limits>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -16,128 +18,208 @@ namespace {
 
 using nlohmann::json;
 
-/// Each kind: its key, what that key holds, and the other keys it takes (required or not).
+/// An event kind: the field that names it, and the other fields it takes.
 struct KindRule {
+    const char* name;
     InputEventKind kind;
-    std::map<std::string, bool> extras;  // key → required
+    const char* required;
+    std::array<const char*, 2> optional;
 };
 
-const std::map<std::string, KindRule>& rules() {
-    static const std::map<std::string, KindRule> r{
-        {"key", {InputEventKind::Key, {{"down", true}}}},
-        {"press", {InputEventKind::Press, {}}},
-        {"release", {InputEventKind::Release, {}}},
-        {"click", {InputEventKind::Click, {}}},
-        {"toggle", {InputEventKind::Toggle, {{"on", true}}}},
-        {"slider", {InputEventKind::Slider, {{"value", true}}}},
-        {"scroll", {InputEventKind::Scroll, {{"to", true}}}},
-        {"call", {InputEventKind::Call, {{"object", false}, {"arg", false}}}},
-    };
-    return r;
+constexpr std::array<KindRule, 8> kindRules{{
+    {"key", InputEventKind::Key, "down", {}},
+    {"press", InputEventKind::Press, nullptr, {}},
+    {"release", InputEventKind::Release, nullptr, {}},
+    {"click", InputEventKind::Click, nullptr, {}},
+    {"toggle", InputEventKind::Toggle, "on", {}},
+    {"slider", InputEventKind::Slider, "value", {}},
+    {"scroll", InputEventKind::Scroll, "to", {}},
+    {"call", InputEventKind::Call, nullptr, {"object", "arg"}},
+}};
+
+constexpr const char* kindList = "key, press, release, click, toggle, slider, scroll or call";
+
+const KindRule* findKind(const std::string& name) {
+    auto it = std::find_if(kindRules.begin(), kindRules.end(), [&](const KindRule& r) { return name == r.name; });
+    return it == kindRules.end() ? nullptr : &*it;
 }
 
-InputEvent readEvent(const json& j, const std::string& place) {
-    auto fail = [&](const std::string& problem) { throw InputScriptError(place + ": " + problem); };
-    if (!j.is_object()) fail("an event must be a JSON object");
-    if (!j.contains("at") || !j["at"].is_number()) fail("needs \"at\", a time in seconds");
-    InputEvent e;
-    e.at = j["at"].get<double>();
-    if (e.at < 0) fail("\"at\" must not be negative");
+bool takes(const KindRule& rule, const std::string& field) {
+    if (field == "at" || field == rule.name || (rule.required && field == rule.required)) return true;
+    return std::any_of(rule.optional.begin(), rule.optional.end(), [&](const char* f) { return f && field == f; });
+}
 
-    const KindRule* rule = nullptr;
-    std::string kindKey;
-    for (auto& [key, value] : j.items()) {
-        auto it = rules().find(key);
-        if (it == rules().end()) continue;
-        if (rule) fail("has both \"" + kindKey + "\" and \"" + key + "\"; an event is one kind");
-        rule = &it->second;
-        kindKey = key;
-    }
-    if (!rule) fail("needs one of \"key\", \"press\", \"release\", \"click\", \"toggle\", \"slider\", \"scroll\", \"call\"");
-    e.kind = rule->kind;
-    for (auto& [key, value] : j.items())
-        if (key != "at" && key != kindKey && !rule->extras.count(key))
-            fail("unknown key \"" + key + "\" for a " + kindKey + " event");
-    for (auto& [key, required] : rule->extras)
-        if (required && !j.contains(key)) fail("a " + kindKey + " event needs \"" + key + "\"");
+/// Reads one element of the script's array; every complaint is prefixed with `place`.
+class EventReader {
+public:
+    EventReader(const json& element, std::string place) : element_(element), place_(std::move(place)) {}
 
-    const json& main = j[kindKey];
-    if (!main.is_string()) fail("\"" + kindKey + "\" must be a string");
-    std::string text = main.get<std::string>();
-    switch (e.kind) {
-        case InputEventKind::Key:
-            if (!Keyboard::isKnownKey(text)) fail("unknown key name \"" + text + "\"");
-            if (!j["down"].is_boolean()) fail("\"down\" must be true or false");
-            e.target = text;
-            e.flag = j["down"].get<bool>();
-            break;
-        case InputEventKind::Call: {
-            auto dot = text.find('.');
-            if (dot == std::string::npos || dot == 0 || dot + 1 == text.size() || text.find('.', dot + 1) != std::string::npos)
-                fail("\"call\" must be \"Type.Operation\", got \"" + text + "\"");
-            e.target = text.substr(0, dot);
-            e.operation = text.substr(dot + 1);
-            if (j.contains("object")) {
-                if (!j["object"].is_string() || j["object"].get<std::string>().rfind('/', 0) != 0)
-                    fail("\"object\" must be an object path such as \"/Car\"");
-                e.object = j["object"].get<std::string>();
-            }
-            if (j.contains("arg")) {
-                if (!j["arg"].is_number()) fail("\"arg\" must be a number");
-                e.arg = j["arg"].get<float>();
-            }
-            break;
+    InputEvent read() const {
+        if (!element_.is_object()) fail("an event must be a JSON object");
+        InputEvent e;
+        e.at = time();
+        const KindRule& rule = kindRule();
+        checkFields(rule);
+        e.kind = rule.kind;
+        switch (rule.kind) {
+            case InputEventKind::Key:
+                e.target = text("key");
+                if (!Keyboard::isKnownKey(e.target)) fail("unknown key name \"" + e.target + "\"");
+                e.flag = boolean("down");
+                break;
+            case InputEventKind::Call: readCall(e); break;
+            case InputEventKind::Toggle:
+                e.target = objectPath("toggle");
+                e.flag = boolean("on");
+                break;
+            case InputEventKind::Slider:
+                e.target = objectPath("slider");
+                e.value = number("value");
+                break;
+            case InputEventKind::Scroll:
+                e.target = objectPath("scroll");
+                e.value = number("to");
+                break;
+            case InputEventKind::Press:
+            case InputEventKind::Release:
+            case InputEventKind::Click: e.target = objectPath(rule.name); break;
         }
-        default:
-            if (text.rfind('/', 0) != 0) fail("\"" + kindKey + "\" must be an object path such as \"/Canvas/Start\"");
-            e.target = text;
-            if (e.kind == InputEventKind::Toggle) {
-                if (!j["on"].is_boolean()) fail("\"on\" must be true or false");
-                e.flag = j["on"].get<bool>();
-            }
-            if (e.kind == InputEventKind::Slider || e.kind == InputEventKind::Scroll) {
-                const char* key = e.kind == InputEventKind::Slider ? "value" : "to";
-                if (!j[key].is_number()) fail(std::string("\"") + key + "\" must be a number");
-                e.value = j[key].get<float>();
-            }
+        return e;
     }
-    return e;
+
+private:
+    [[noreturn]] void fail(const std::string& problem) const { throw InputScriptError(place_ + ": " + problem); }
+
+    double time() const {
+        auto at = element_.find("at");
+        if (at == element_.end()) fail("needs \"at\", a time in seconds");
+        if (!at->is_number()) fail("\"at\" must be a number of seconds");
+        double seconds = at->get<double>();
+        if (seconds < 0) fail("\"at\" must not be negative");
+        return seconds;
+    }
+
+    const KindRule& kindRule() const {
+        const KindRule* rule = nullptr;
+        std::string stranger;
+        for (const auto& [field, value] : element_.items()) {
+            if (const KindRule* r = findKind(field)) {
+                if (rule) fail("has both \"" + std::string(rule->name) + "\" and \"" + field + "\"; an event has one kind");
+                rule = r;
+            } else if (field != "at" && stranger.empty()) {
+                stranger = field;
+            }
+        }
+        if (rule) return *rule;
+        if (!stranger.empty()) fail("unknown event kind \"" + stranger + "\" (expected " + kindList + ")");
+        fail(std::string("has no event kind (expected ") + kindList + ")");
+    }
+
+    void checkFields(const KindRule& rule) const {
+        for (const auto& [field, value] : element_.items())
+            if (!takes(rule, field)) fail("unexpected field \"" + field + "\" in a " + rule.name + " event");
+        if (rule.required && !element_.contains(rule.required))
+            fail(std::string("a ") + rule.name + " event needs \"" + rule.required + "\"");
+    }
+
+    void readCall(InputEvent& e) const {
+        std::string name = text("call");
+        auto dot = name.find('.');
+        if (dot == 0 || dot == std::string::npos || dot + 1 == name.size() || name.find('.', dot + 1) != std::string::npos)
+            fail("\"call\" must be \"Type.Operation\", got \"" + name + "\"");
+        e.target = name.substr(0, dot);
+        e.operation = name.substr(dot + 1);
+        if (element_.contains("object")) e.object = objectPath("object");
+        if (element_.contains("arg")) e.arg = number("arg");
+    }
+
+    std::string text(const char* field) const {
+        const json& v = element_.at(field);
+        if (!v.is_string()) fail("\"" + std::string(field) + "\" must be a string");
+        return v.get<std::string>();
+    }
+
+    std::string objectPath(const char* field) const {
+        std::string path = text(field);
+        if (!path.starts_with('/'))
+            fail("\"" + std::string(field) + "\" must be an object path starting with \"/\", got \"" + path + "\"");
+        return path;
+    }
+
+    bool boolean(const char* field) const {
+        const json& v = element_.at(field);
+        if (!v.is_boolean()) fail("\"" + std::string(field) + "\" must be true or false");
+        return v.get<bool>();
+    }
+
+    float number(const char* field) const {
+        const json& v = element_.at(field);
+        if (!v.is_number()) fail("\"" + std::string(field) + "\" must be a number");
+        double d = v.get<double>();
+        if (std::abs(d) > std::numeric_limits<float>::max()) fail("\"" + std::string(field) + "\" is out of range");
+        return static_cast<float>(d);
+    }
+
+    const json& element_;
+    std::string place_;
+};
+
+/// The parser's own wording, without its exception tag and position.
+std::string reason(const json::exception& e) {
+    std::string_view text = e.what();
+    if (auto tagEnd = text.find("] "); tagEnd != std::string_view::npos) text.remove_prefix(tagEnd + 2);
+    if (text.starts_with("parse error"))
+        if (auto colon = text.find(": "); colon != std::string_view::npos) text.remove_prefix(colon + 2);
+    return std::string(text);
+}
+
+/// "line L, column C" of the byte the parser stopped at (`byte` counts from 1).
+std::string position(std::string_view text, std::size_t byte) {
+    std::string_view before = text.substr(0, std::min(byte > 0 ? byte - 1 : 0, text.size()));
+    auto line = 1 + std::count(before.begin(), before.end(), '\n');
+    auto lastBreak = before.rfind('\n');
+    auto column = before.size() - (lastBreak == std::string_view::npos ? 0 : lastBreak + 1) + 1;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 }  // namespace
 
 InputScript InputScript::parse(std::string_view jsonText, const std::string& sourceName) {
-    json j;
+    json document;
     try {
-        j = json::parse(jsonText);
+        document = json::parse(jsonText);
     } catch (const json::parse_error& e) {
-        std::size_t offset = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, jsonText.size());
-        auto line = 1 + std::count(jsonText.begin(), jsonText.begin() + static_cast<long>(offset), '\n');
-        auto lineStart = jsonText.rfind('\n', offset == 0 ? 0 : offset - 1);
-        auto column = offset - (lineStart == std::string_view::npos || offset == 0 ? 0 : lineStart + 1) + 1;
-        throw InputScriptError(sourceName + ": not valid JSON at line " + std::to_string(line) + ", column " +
-                               std::to_string(column));
+        throw InputScriptError(sourceName + ": not valid JSON at " + position(jsonText, e.byte) + ": " + reason(e));
+    } catch (const json::exception& e) {
+        throw InputScriptError(sourceName + ": not valid JSON: " + reason(e));
     }
-    if (!j.is_array()) throw InputScriptError(sourceName + ": an input script is a JSON array of events");
+    if (!document.is_array()) throw InputScriptError(sourceName + ": an input script must be a JSON array of events");
     InputScript script;
-    for (std::size_t i = 0; i < j.size(); ++i)
-        script.events_.push_back(readEvent(j[i], sourceName + ": events[" + std::to_string(i) + "]"));
+    script.events_.reserve(document.size());
+    for (std::size_t i = 0; i < document.size(); ++i)
+        script.events_.push_back(EventReader(document[i], sourceName + ": events[" + std::to_string(i) + "]").read());
     std::stable_sort(script.events_.begin(), script.events_.end(),
                      [](const InputEvent& a, const InputEvent& b) { return a.at < b.at; });
     return script;
 }
 
-InputScript InputScript::load(const std::string& path) {
+InputScript InputScript::load(const std::filesystem::path& path) {
+    auto unreadable = [&] { return InputScriptError(path.string() + ": cannot read file"); };
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw InputScriptError(path + ": cannot read the file");
-    std::stringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path);
+    if (!in) throw unreadable();
+    std::string text;
+    try {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        throw unreadable();  // a directory, or a read error part-way
+    }
+    if (in.bad()) throw unreadable();
+    return parse(text, path.string());
 }
 
-std::vector<InputEvent> InputScript::takeDue(double time) {
+std::vector<InputEvent> InputScript::takeDue(double unscaledTime) {
     std::vector<InputEvent> due;
-    while (next_ < events_.size() && events_[next_].at <= time) due.push_back(events_[next_++]);
+    while (next_ < events_.size() && events_[next_].at <= unscaledTime) due.push_back(events_[next_++]);
     return due;
 }
 

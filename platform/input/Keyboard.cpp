@@ -7,16 +7,26 @@ namespace freerun {
 
 namespace {
 
-constexpr std::array<std::string_view, 11> namedKeys{
-    "Space", "LeftArrow", "RightArrow", "UpArrow", "DownArrow", "Escape", "Tab", "Return", "F11", "F12",
-    "LeftShift"};
-constexpr float axisRate = 3;
+constexpr std::array<std::string_view, 46> keyTable{
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "Space", "LeftArrow", "RightArrow", "UpArrow", "DownArrow", "Escape", "Tab", "Return", "F11", "F12"};
+
+// Units a second: towards a held direction, and back to rest once it is let go. Steering
+// feels the same going in as coming out.
+constexpr float sensitivity = 3;
+constexpr float gravity = 3;
+
+float moveTowards(float value, float target, float maxStep) {
+    if (value < target) return std::min(target, value + maxStep);
+    return std::max(target, value - maxStep);
+}
 
 }  // namespace
 
 bool Keyboard::isKnownKey(std::string_view name) {
-    if (name.size() == 1) return (name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9');
-    return std::find(namedKeys.begin(), namedKeys.end(), name) != namedKeys.end();
+    return std::find(keyTable.begin(), keyTable.end(), name) != keyTable.end();
 }
 
 void Keyboard::setKey(std::string_view name, bool down) {
@@ -27,11 +37,14 @@ void Keyboard::setKey(std::string_view name, bool down) {
 bool Keyboard::held(std::string_view name) const { return held_.find(name) != held_.end(); }
 
 void Keyboard::update(float unscaledDt) {
-    float target = (held("RightArrow") ? 1.0f : 0.0f) - (held("LeftArrow") ? 1.0f : 0.0f);
-    float step = axisRate * unscaledDt;
-    if (target != 0 && horizontal_ != 0 && (target > 0) != (horizontal_ > 0)) horizontal_ = 0;
-    if (horizontal_ < target) horizontal_ = std::min(target, horizontal_ + step);
-    else if (horizontal_ > target) horizontal_ = std::max(target, horizontal_ - step);
+    // Only the arrows steer: A is the brake.
+    bool right = held("RightArrow");
+    bool left = held("LeftArrow");
+    float target = right == left ? 0.0f : (right ? 1.0f : -1.0f);
+    // Reversing must not drag through the old direction first.
+    if (target * horizontal_ < 0) horizontal_ = 0;
+    float step = (right || left ? sensitivity : gravity) * unscaledDt;
+    horizontal_ = std::clamp(moveTowards(horizontal_, target, step), -1.0f, 1.0f);
 }
 
 float Keyboard::axis(std::string_view name) const { return name == "Horizontal" ? horizontal_ : 0.0f; }

@@ -6,21 +6,22 @@
 
 namespace freerun {
 
-/// The keys held now and the "Horizontal" axis derived from the arrow keys. Keys are named
-/// "A".."Z", "0".."9", "Space", "LeftArrow", "RightArrow", "UpArrow", "DownArrow", "Escape",
-/// "Tab", "Return", "F11", "F12", "LeftShift".
+/// The keys held now, as the back end (the window, or a headless input script) reports them,
+/// and the "Horizontal" axis that the arrow keys drive.
 class Keyboard {
 public:
+    /// True for a name in the game's key table: "A".."Z", "0".."9", "Space", the four arrows
+    /// ("LeftArrow", ...), "Escape", "Tab", "Return", "F11", "F12".
     static bool isKnownKey(std::string_view name);
 
-    /// A back end (the window, or a script) reports a key going down or up.
+    /// The back end reports the key `name` going down (`down`) or up; repeats are harmless.
     void setKey(std::string_view name, bool down);
+    /// Whether the key `name` is down now.
     bool held(std::string_view name) const;
 
-    /// Frame phase 1: the axis moves towards its target at 3 units a second (falling back to 0
-    /// at the same rate, and jumping to 0 first when the target reverses).
+    /// Once a frame, in the input phase: eases the horizontal axis towards the arrow keys.
     void update(float unscaledDt);
-    /// "Horizontal" in −1..1 (right positive); any other axis name reads 0.
+    /// "Horizontal" in −1..1, right positive; any other axis name reads 0.
     float axis(std::string_view name) const;
 
 private:

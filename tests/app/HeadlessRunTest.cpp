@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BadRuns, ::testing::Values(
     BadRun{"--pref CourseSelect", "", "expected KEY=VALUE"},
     BadRun{"--pref Cc1=1.5:int", "", "is not a 32-bit integer"},
     BadRun{"--pref CourseSelect=abc", "", "is not a number"},
-    BadRun{"--input /nonexistent/input.json", "", "cannot read the file"},
+    BadRun{"--input /nonexistent/input.json", "", "cannot read"},
     BadRun{"--input INPUT", "[{\"at\": 0, \"key\": \"Nope\", \"down\": true}]", "events[0]: unknown key name"},
     BadRun{"--input INPUT", "[{\"at\": 0, \"call\": \"Nobody.Nothing\"}]", "no component type \"Nobody\""},
     BadRun{"--input INPUT --frames 2", "[{\"at\": 0, \"click\": \"/Nowhere\"}]", "no object at \"/Nowhere\""}

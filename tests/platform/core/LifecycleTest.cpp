@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/FieldEdit.h"
 #include "tests/support/TestEngine.h"
 
 namespace freerun::test {
@@ -138,6 +139,22 @@ TEST(References, DestroyingAParentRemovesItsChildren) {
     parent.gameObject().destroy();
     t.frames(1);
     EXPECT_FALSE(childRef);
+}
+
+TEST(FieldEdits, ChangeTheFieldThenTellTheComponentAndRefuseWhatDoesNotFit) {
+    TestEngine t;
+    Recorder& a = t.recorder("A");
+    Recorder& b = t.recorder("B");
+    Recorder::journal().clear();
+    editField(a, "count", 5);
+    editField(a, "partner", "/B");
+    EXPECT_EQ(a.count, 5);
+    EXPECT_EQ(a.partner.get(), &b);
+    EXPECT_EQ(Recorder::journal(), (std::vector<std::string>{"A:changed count", "A:changed partner"}));
+    EXPECT_THROW(editField(a, "count", "five"), FieldError);
+    EXPECT_THROW(editField(a, "total", 1.0), FieldError) << "state is not edited from outside";
+    EXPECT_THROW(editField(a, "partner", "/Nobody"), FieldError);
+    EXPECT_EQ(a.count, 5);
 }
 
 }  // namespace

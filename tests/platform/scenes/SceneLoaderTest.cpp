@@ -175,9 +175,12 @@ TEST_F(ContentFolder, BackgroundLoadsReportProgressThenOpenTheScene) {
 TEST_F(ContentFolder, ABrokenBackgroundLoadFailsAndLeavesTheOpenScene) {
     engine().scenes().openNow("First");
     write("scenes/Second.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+    engine().scenes().setLockstep(true);
     auto op = engine().scenes().loadAsync("Second");
-    for (int i = 0; i < 1000 && !op->isDone(); ++i) engine().frame(0.02);
+    engine().frame(0.02);
+    EXPECT_TRUE(op->isDone()) << "a load that failed in its first part ends at the next frame boundary";
     EXPECT_TRUE(op->failed());
+    EXPECT_NE(engine().log().lines().back().find("unknown component \"Nope\""), std::string::npos);
     EXPECT_EQ(engine().activeScene()->name(), "First");
 }
 

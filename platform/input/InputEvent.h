@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace freerun {
+
+/// What an input script event does: a key going down or up, a UI gesture on a widget, or a
+/// direct call of a component operation.
+enum class InputEventKind { Key, Press, Release, Click, Toggle, Slider, Scroll, Call };
+
+/// One timed event of an input script.
+struct InputEvent {
+    /// Seconds of unscaled time since the run began.
+    double at = 0;
+    InputEventKind kind = InputEventKind::Key;
+    /// The key name, the widget's object path, or for a call the component type.
+    std::string target;
+    /// A call's operation; empty for other kinds.
+    std::string operation;
+    /// A key's down, or a toggle's on.
+    bool flag = false;
+    /// A slider's value, or a scroll's offset.
+    float value = 0;
+    /// A call's argument, when it takes one.
+    std::optional<float> arg;
+    /// A call's object path, when it is aimed at one object rather than every instance.
+    std::optional<std::string> object;
+};
+
+}  // namespace freerun
