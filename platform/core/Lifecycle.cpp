@@ -74,16 +74,14 @@ void Lifecycle::markDestroyed(GameObject& object) {
 }
 
 void Lifecycle::remove(GameObject& object) {
-    for (auto& c : object.components_) {
-        object.engine().routines().stopAll(*c);
-        if (c->liveEnabled_) {
-            c->liveEnabled_ = false;
-            c->onDisabled();
-        }
-    }
+    deactivate(object);
+    destroyedHooks(object);
+}
+
+void Lifecycle::destroyedHooks(GameObject& object) {
     for (auto& c : object.components_)
         if (c->created_) c->onDestroyed();
-    for (auto& child : object.children_) remove(*child);
+    for (auto& child : object.children_) destroyedHooks(*child);
 }
 
 bool Lifecycle::isStarted(const Component& c) { return c.started_; }

@@ -29,6 +29,9 @@ public:
     static void step(Component& component);
     static void frame(Component& component);
     static void fieldChanged(Component& component, const std::string& field);
+
+private:
+    static void destroyedHooks(GameObject& object);
 };
 
 }  // namespace freerun
