@@ -1,5 +1,7 @@
 #include "platform/input/InputScript.h"
 
+#include "platform/core/TextPosition.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -173,15 +175,6 @@ std::string reason(const json::exception& e) {
     return std::string(text);
 }
 
-/// "line L, column C" of the byte the parser stopped at (`byte` counts from 1).
-std::string position(std::string_view text, std::size_t byte) {
-    std::string_view before = text.substr(0, std::min(byte > 0 ? byte - 1 : 0, text.size()));
-    auto line = 1 + std::count(before.begin(), before.end(), '\n');
-    auto lastBreak = before.rfind('\n');
-    auto column = before.size() - (lastBreak == std::string_view::npos ? 0 : lastBreak + 1) + 1;
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 }  // namespace
 
 InputScript InputScript::parse(std::string_view jsonText, const std::string& sourceName) {
@@ -189,7 +182,7 @@ InputScript InputScript::parse(std::string_view jsonText, const std::string& sou
     try {
         document = json::parse(jsonText);
     } catch (const json::parse_error& e) {
-        throw InputScriptError(sourceName + ": not valid JSON at " + position(jsonText, e.byte) + ": " + reason(e));
+        throw InputScriptError(sourceName + ": not valid JSON at " + textPosition(jsonText, e.byte) + ": " + reason(e));
     } catch (const json::exception& e) {
         throw InputScriptError(sourceName + ": not valid JSON: " + reason(e));
     }

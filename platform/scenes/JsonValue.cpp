@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/TextPosition.h"
 #include "platform/scenes/SceneError.h"
 
 namespace freerun {
@@ -50,20 +51,9 @@ nlohmann::json parseJsonFile(const std::string& text, const std::string& file) {
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        std::size_t offset = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        int line = 1, column = 1;
-        for (std::size_t i = 0; i < offset; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
         std::string what = e.what();
         auto detail = what.find("syntax error");
-        throw SceneError(file + ": syntax error at line " + std::to_string(line) + ", column " +
-                         std::to_string(column) + ": " +
+        throw SceneError(file + ": syntax error at " + textPosition(text, e.byte) + ": " +
                          (detail == std::string::npos ? what : what.substr(detail)));
     }
 }
