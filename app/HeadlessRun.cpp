@@ -5,6 +5,7 @@
 
 #include "app/ScriptedInput.h"
 #include "app/StateDump.h"
+#include "platform/PlatformComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/scenes/ComponentRegistry.h"
 #include "platform/scenes/ProjectFile.h"
@@ -31,6 +32,7 @@ nlohmann::json prefsJson(const SaveStore& store) {
 int runGame(const RunOptions& options, std::ostream& report, std::ostream& errors) {
     std::ostream& out = options.printPrefs ? errors : report;
     ComponentRegistry registry;
+    registerPlatformComponents(registry);
     registerGameComponents(registry);
 
     std::optional<InputScript> script;

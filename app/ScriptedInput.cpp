@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/FieldTable.h"
 #include "platform/scenes/ComponentRegistry.h"
+#include "platform/ui/Toggle.h"
 
 namespace freerun {
 
@@ -33,6 +34,7 @@ void ScriptedInput::input() {
         switch (e.kind) {
             case InputEventKind::Key: engine_.keyboard().setKey(e.target, e.flag); break;
             case InputEventKind::Call: call(e); break;
+            case InputEventKind::Toggle: toggle(e); break;
             default: {
                 GameObject* object = engine_.find(e.target);
                 throw ScriptedInputError(where(e) + ": " +
@@ -41,6 +43,14 @@ void ScriptedInput::input() {
             }
         }
     }
+}
+
+void ScriptedInput::toggle(const InputEvent& e) {
+    GameObject* object = engine_.find(e.target);
+    if (!object) throw ScriptedInputError(where(e) + ": no object at \"" + e.target + "\"");
+    auto* toggle = object->getComponent<Toggle>();
+    if (!toggle) throw ScriptedInputError(where(e) + ": \"" + e.target + "\" has no Toggle");
+    toggle->setIsOn(e.flag);
 }
 
 void ScriptedInput::call(const InputEvent& e) {

@@ -28,6 +28,7 @@ public:
 
 private:
     void call(const InputEvent& event);
+    void toggle(const InputEvent& event);
 
     Engine& engine_;
     InputScript script_;

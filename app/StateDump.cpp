@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/FieldTable.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scenes/JsonValue.h"
 
 namespace freerun {
@@ -19,17 +20,19 @@ void dumpObject(Engine& engine, const GameObject& o, nlohmann::json& out) {
         for (auto& f : c->table().fields()) fields[f.name] = jsonFromValue(f.get(*c));
         components.push_back({{"type", c->typeName()}, {"enabled", c->enabled()}, {"fields", fields}});
     }
-    out.push_back({{"path", o.path()},
-                   {"name", o.name()},
-                   {"activeSelf", o.activeSelf()},
-                   {"active", o.activeInHierarchy()},
-                   {"tag", o.tag()},
-                   {"layer", o.layer() >= 0 && o.layer() < static_cast<int>(layers.size())
-                                 ? nlohmann::json(layers[o.layer()])
-                                 : nlohmann::json(o.layer())},
-                   {"position", vec(o.transform().position())},
-                   {"rotation", vec(o.transform().eulerAngles())},
-                   {"components", components}});
+    nlohmann::json entry = {{"path", o.path()},
+                            {"name", o.name()},
+                            {"activeSelf", o.activeSelf()},
+                            {"active", o.activeInHierarchy()},
+                            {"tag", o.tag()},
+                            {"layer", o.layer() >= 0 && o.layer() < static_cast<int>(layers.size())
+                                          ? nlohmann::json(layers[o.layer()])
+                                          : nlohmann::json(o.layer())},
+                            {"position", vec(o.transform().position())},
+                            {"rotation", vec(o.transform().eulerAngles())},
+                            {"components", components}};
+    if (auto* body = o.getComponent<Rigidbody>()) entry["velocity"] = vec(body->velocity());
+    out.push_back(std::move(entry));
     for (auto& child : o.children()) dumpObject(engine, *child, out);
 }
 

@@ -2,13 +2,35 @@
 
 #include "platform/scenes/ComponentRegistry.h"
 #include "script/Scene Change/Initiallize.h"
+#include "script/run/AutoStart.h"
+#include "script/run/BlakeLamp.h"
+#include "script/run/CarSelect.h"
+#include "script/run/DRIVE2pc.h"
+#include "script/run/EngineSound.h"
 #include "script/run/TimeReset.h"
+#include "script/run/Trush/DRIVE1.h"
+#include "script/run/Trush/DRIVE3pc.h"
+#include "script/run/Trush/DRIVE3touch.h"
+#include "script/run/Trush/DRIVE4.h"
+#include "script/run/Trush/DRIVE5touch.h"
+#include "script/run/touchDRIVE2.h"
 
 namespace freerun {
 
 void registerGameComponents(ComponentRegistry& registry) {
     registry.add<Initiallize>();
     registry.add<TimeReset>();
+    registry.add<touchDRIVE2>();
+    registry.add<DRIVE2pc>();
+    registry.add<EngineSound>();
+    registry.add<BlakeLamp>();
+    registry.add<CarSelect>();
+    registry.add<AutoStart>();
+    registry.add<DRIVE1>();
+    registry.add<DRIVE3touch>();
+    registry.add<DRIVE4>();
+    registry.add<DRIVE5touch>();
+    registry.add<DRIVE3pc>();
 }
 
 }  // namespace freerun

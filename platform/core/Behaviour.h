@@ -10,9 +10,10 @@
 namespace freerun {
 
 /// The base of every component type T: T lists its fields and operations once, in
-/// `static const FieldTable& fields()`, and the runtime reads that table.
-template <class T>
-class Behaviour : public Component {
+/// `static const FieldTable& fields()`, and the runtime reads that table. `Base` is Component or
+/// a family base (every collider shape is a Collider, say).
+template <class T, class Base = Component>
+class Behaviour : public Base {
 public:
     const FieldTable& table() const override { return T::fields(); }
 };

@@ -48,6 +48,10 @@ public:
     RoutineScheduler& routines() { return routines_; }
     /// `system` takes part in every frame from now on, after those added before it.
     void addSystem(EngineSystem& system) { systems_.push_back(&system); }
+    /// The engine's own system of type S (physics, say), made from the engine and added to the
+    /// frame the first time something asks for it.
+    template <class S>
+    S& system();
 
     /// Closes every open scene (its objects get their disabled and destroyed hooks) and opens
     /// `scene`, activating its active objects in hierarchy order.
@@ -95,6 +99,7 @@ private:
     DelayedCalls delayedCalls_{time_};
     RoutineScheduler routines_{time_};
     std::vector<EngineSystem*> systems_;
+    std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<Ref<GameObject>> removals_;
     std::vector<Ref<Component>> pendingStarts_;
@@ -104,6 +109,17 @@ private:
     std::uint64_t sceneEpoch_ = 0;
     std::unique_ptr<SceneLoader> loader_;
 };
+
+template <class S>
+S& Engine::system() {
+    for (auto& owned : ownedSystems_)
+        if (auto* s = dynamic_cast<S*>(owned.get())) return *s;
+    auto made = std::make_unique<S>(*this);
+    S& s = *made;
+    ownedSystems_.push_back(std::move(made));
+    addSystem(s);
+    return s;
+}
 
 template <class T>
 std::vector<T*> Engine::findAll() const {

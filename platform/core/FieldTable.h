@@ -17,6 +17,8 @@ struct FieldInfo {
     /// Editor-set fields are read from scene files and may be edited at run time; the others are
     /// state the component keeps, shown in dumps only.
     bool editorSet = true;
+    /// A reference the component cannot work without: a scene that leaves it unset fails to load.
+    bool required = false;
     std::function<void(Component&, const Value&, const FieldContext&)> set;
     std::function<Value(const Component&)> get;
 };
@@ -26,6 +28,12 @@ struct OperationInfo {
     std::string name;
     bool takesFloat = false;
     std::function<void(Component&, float)> call;
+};
+
+/// Another component type that must sit on the same object.
+struct SiblingNeed {
+    std::string typeName;
+    std::function<bool(const GameObject&)> present;
 };
 
 /// The one description of a component type: its name, how to make one, its fields in
@@ -43,6 +51,7 @@ public:
     std::unique_ptr<Component> create() const { return create_(); }
     const std::vector<FieldInfo>& fields() const { return fields_; }
     const std::vector<OperationInfo>& operations() const { return operations_; }
+    const std::vector<SiblingNeed>& needs() const { return needs_; }
     const FieldInfo* field(const std::string& name) const;
     const OperationInfo* operation(const std::string& name) const;
 
@@ -51,6 +60,7 @@ private:
     std::function<std::unique_ptr<Component>()> create_;
     std::vector<FieldInfo> fields_;
     std::vector<OperationInfo> operations_;
+    std::vector<SiblingNeed> needs_;
 };
 
 template <class T>
@@ -59,14 +69,28 @@ public:
     explicit Builder(FieldTable& table) : table_(table) {}
 
     /// An editor-set field: scene files set it, dumps show it.
-    template <class M>
-    Builder& field(std::string name, M T::*member) {
+    template <class M, class Owner>
+        requires std::is_base_of_v<Owner, T>
+    Builder& field(std::string name, M Owner::*member) {
         return add(std::move(name), member, true);
     }
     /// A field the component keeps for itself: dumps show it, scene files may not set it.
-    template <class M>
-    Builder& state(std::string name, M T::*member) {
+    template <class M, class Owner>
+        requires std::is_base_of_v<Owner, T>
+    Builder& state(std::string name, M Owner::*member) {
         return add(std::move(name), member, false);
+    }
+    /// Marks the field just listed as required.
+    Builder& required() {
+        table_.fields_.back().required = true;
+        return *this;
+    }
+    /// The component works only beside a component of type C on its object.
+    template <class C>
+    Builder& needs() {
+        table_.needs_.push_back(
+            {C::fields().typeName(), [](const GameObject& o) { return o.getComponent<C>() != nullptr; }});
+        return *this;
     }
     Builder& op(std::string name, void (T::*fn)()) {
         table_.operations_.push_back(
@@ -80,10 +104,10 @@ public:
     }
 
 private:
-    template <class M>
-    Builder& add(std::string name, M T::*member, bool editorSet) {
+    template <class M, class Owner>
+    Builder& add(std::string name, M Owner::*member, bool editorSet) {
         table_.fields_.push_back(
-            {std::move(name), editorSet,
+            {std::move(name), editorSet, false,
              [member](Component& c, const Value& v, const FieldContext& ctx) {
                  FieldCodec<M>::decode(v, static_cast<T&>(c).*member, ctx);
              },

@@ -90,4 +90,19 @@ void Lifecycle::step(Component& c) { c.onStep(); }
 void Lifecycle::frame(Component& c) { c.onFrame(); }
 void Lifecycle::fieldChanged(Component& c, const std::string& field) { c.onFieldChanged(field); }
 
+void Lifecycle::contact(GameObject& object, ContactEvent event, Collider& other) {
+    // A hook may add components or switch the object off; each one is checked as it comes.
+    for (std::size_t i = 0; i < object.components().size(); ++i) {
+        if (object.isDestroyed() || !object.activeInHierarchy()) return;
+        Component& c = *object.components()[i];
+        if (!c.enabled() || c.destroyed_ || !readyToRun(c)) continue;
+        switch (event) {
+            case ContactEvent::TriggerEnter: c.onTriggerEnter(other); break;
+            case ContactEvent::TriggerStay: c.onTriggerStay(other); break;
+            case ContactEvent::TriggerExit: c.onTriggerExit(other); break;
+            case ContactEvent::CollisionExit: c.onCollisionExit(other); break;
+        }
+    }
+}
+
 }  // namespace freerun

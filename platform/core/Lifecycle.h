@@ -4,8 +4,12 @@
 
 namespace freerun {
 
+class Collider;
 class Component;
 class GameObject;
+
+/// What the physics world reports to the components of an object after a step.
+enum class ContactEvent { TriggerEnter, TriggerStay, TriggerExit, CollisionExit };
 
 /// The rules of when hooks run, in one place: activation, enabling, start and removal.
 class Lifecycle {
@@ -29,6 +33,8 @@ public:
     static void step(Component& component);
     static void frame(Component& component);
     static void fieldChanged(Component& component, const std::string& field);
+    /// Hands `event` with `other` to each enabled component of `object`, if it is active.
+    static void contact(GameObject& object, ContactEvent event, Collider& other);
 
 private:
     static void destroyedHooks(GameObject& object);

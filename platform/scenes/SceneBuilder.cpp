@@ -49,6 +49,19 @@ private:
     const std::vector<std::unique_ptr<GameObject>>& roots_;
 };
 
+// A car without its wheel or engine player would fail at its first step; it fails here instead,
+// naming what is missing.
+void checkNeeds(const Component& component, const std::string& file) {
+    const FieldTable& table = component.table();
+    std::string where = file + ": " + component.gameObject().path() + ", component " + table.typeName();
+    for (const FieldInfo& field : table.fields())
+        if (field.required && field.get(component).isNull())
+            throw SceneError(where + ", field \"" + field.name + "\": is required and not set");
+    for (const SiblingNeed& need : table.needs())
+        if (!need.present(component.gameObject()))
+            throw SceneError(where + ": needs a " + need.typeName + " component on the same object");
+}
+
 void setFields(GameObject& object, const ObjectDescription& d, const FieldContext& ctx,
                const std::string& file, std::size_t& built, std::size_t total,
                const SceneBuilder::Progress& progress) {
@@ -63,6 +76,7 @@ void setFields(GameObject& object, const ObjectDescription& d, const FieldContex
             }
         }
     }
+    for (auto& component : object.components()) checkNeeds(*component, file);
     if (progress) progress(++built, total);
     for (std::size_t i = 0; i < d.children.size(); ++i)
         setFields(*object.children()[i], d.children[i], ctx, file, built, total, progress);

@@ -1,55 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/HeadlessBinary.h"
+
+namespace freerun::test {
 namespace {
-
-namespace fs = std::filesystem;
-
-struct RunResult {
-    int exitCode;
-    std::string out;
-};
-
-/// Runs the real `freerun` binary with `args` (stderr folded into the output).
-RunResult freerun(const std::string& args) {
-    std::string command = std::string(FREERUN_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
-class Headless : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("freerun-headless-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-    std::string save() const { return "--headless --save " + path("save.sqlite") + " "; }
-    void write(const std::string& name, const std::string& text) const { std::ofstream(dir / name) << text; }
-    std::string read(const std::string& name) const {
-        std::ifstream in(dir / name);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    fs::path dir;
-};
 
 TEST_F(Headless, TheDefaultRunBootsIntoTheTitleAndSaysWhatItDid) {
     RunResult r = freerun(save() + "--frames 3");
@@ -126,3 +82,4 @@ TEST_F(Headless, AnUnknownSceneIsAContentError) {
 }
 
 }  // namespace
+}  // namespace freerun::test

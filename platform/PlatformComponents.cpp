@@ -1,0 +1,26 @@
+#include "platform/PlatformComponents.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/scenes/ComponentRegistry.h"
+#include "platform/ui/Toggle.h"
+
+namespace freerun {
+
+void registerPlatformComponents(ComponentRegistry& registry) {
+    registry.add<Rigidbody>();
+    registry.add<BoxCollider>();
+    registry.add<SphereCollider>();
+    registry.add<CapsuleCollider>();
+    registry.add<MeshCollider>();
+    registry.add<WheelCollider>();
+    registry.add<AudioSource>();
+    registry.add<Toggle>();
+}
+
+}  // namespace freerun

@@ -1,0 +1,23 @@
+#include "platform/physics/BoxCollider.h"
+
+#include <cmath>
+
+#include <btBulletCollisionCommon.h>
+
+namespace freerun {
+
+const FieldTable& BoxCollider::fields() {
+    static const FieldTable table = FieldTable::of<BoxCollider>("BoxCollider", [](auto& t) {
+        t.field("isTrigger", &BoxCollider::isTrigger)
+            .field("center", &BoxCollider::center)
+            .field("size", &BoxCollider::size);
+    });
+    return table;
+}
+
+std::unique_ptr<btCollisionShape> BoxCollider::makeShape(Vec3 scale) const {
+    Vec3 s = Vec3::scale(size, scale);
+    return std::make_unique<btBoxShape>(btVector3(std::abs(s.x), std::abs(s.y), std::abs(s.z)) * 0.5f);
+}
+
+}  // namespace freerun

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Quat.h"
+#include "platform/core/Vec3.h"
+
+namespace freerun {
+
+class PhysicsWorld;
+struct BodyState;
+
+/// How a vector added to a rigid body acts at the next integration.
+enum class ForceMode {
+    Force,         ///< divided by the mass
+    Acceleration,  ///< the mass ignored
+};
+
+/// A moving body simulated by the physics world. Its shape is the colliders on its object and on
+/// descendants without a body of their own. Vectors added during a physics step accumulate and act
+/// at the integration after it, so every read during a step sees the velocity as the step began.
+/// A turn or teleport written to the transform is taken into the body before the integration;
+/// after it, the body's pose is written back to the transform.
+class Rigidbody final : public Behaviour<Rigidbody> {
+public:
+    static const FieldTable& fields();
+    Rigidbody();
+    ~Rigidbody() override;
+
+    float mass = 1;
+    /// Linear and angular damping per second.
+    float drag = 0;
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    /// Moved only by its transform; pushes the bodies it meets but nothing pushes it.
+    bool isKinematic = false;
+
+    Vec3 velocity() const;
+    void setVelocity(Vec3 v);
+    /// Radians per second about the world axes.
+    Vec3 angularVelocity() const;
+    void setAngularVelocity(Vec3 w);
+    /// Moves body and transform together; velocities are kept.
+    void setPosition(Vec3 world);
+    void setRotation(Quat world);
+    void addForce(Vec3 v, ForceMode mode = ForceMode::Force);
+
+protected:
+    void onEnabled() override;
+    void onDisabled() override;
+    void onFieldChanged(const std::string& field) override;
+
+private:
+    friend class PhysicsWorld;
+    std::unique_ptr<BodyState> state_;
+    PhysicsWorld* world_ = nullptr;  // while it takes part in the simulation
+};
+
+}  // namespace freerun
