@@ -25,6 +25,13 @@ bool CarPhysics::groundRay(const Component& car, float length) {
     return PhysicsWorld::of(car.engine()).raycast({p.x, p.y + 0.1f, p.z}, {0, -1, 0}, length).has_value();
 }
 
+void CarPhysics::drivePush(Rigidbody& body, Vec3 forward, float& force, float growth, float bound, float dt) {
+    force = force + growth * dt;
+    if (force < -bound) force = -bound;
+    else if (force > bound) force = bound;
+    body.addForce(forward * force * dt, ForceMode::Acceleration);
+}
+
 void CarPhysics::driftReturn(Rigidbody& body, Vec3 forward, float rate, float dt) {
     Vec3 v = body.velocity();
     float s = v.magnitude();

@@ -18,6 +18,9 @@ public:
     static float enginePitch(float speed, float k, float modifier, float c);
     /// Whether anything lies within `length` below the car's origin, the ray starting 0.1 above it.
     static bool groundRay(const Component& car, float length);
+    /// A drive push: `force` grows by `growth` × dt and is clamped to ±`bound` (kept by the caller
+    /// from step to step), then forward × force × dt goes to the body as an acceleration.
+    static void drivePush(Rigidbody& body, Vec3 forward, float& force, float growth, float bound, float dt);
     /// Swings the velocity towards `forward` at `rate` per second, keeping the speed's size as the
     /// target's length: v + (forward × |v| − v) × clamp(rate × dt, 0, 1).
     static void driftReturn(Rigidbody& body, Vec3 forward, float rate, float dt);

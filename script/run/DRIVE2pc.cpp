@@ -43,12 +43,8 @@ void DRIVE2pc::onStep() {
     isGrounded = CarPhysics::groundRay(*this, RayGround);
     const float speed = rb->velocity().magnitude();
 
-    if (keys.held("Space") && speed < MaxSpeed && wheelContact) {
-        f_force = f_force + f_accel * dt;
-        if (f_force < -MaxPower) f_force = -MaxPower;
-        else if (f_force > MaxPower) f_force = MaxPower;
-        rb->addForce(transform().forward() * f_force * dt, ForceMode::Acceleration);
-    }
+    if (keys.held("Space") && speed < MaxSpeed && wheelContact)
+        CarPhysics::drivePush(*rb, transform().forward(), f_force, f_accel, MaxPower, dt);
     // Each arrow turns on its own, so holding both turns twice as far; the axis sets the side.
     const bool canTurn = isGrounded && speed > 1;
     if (keys.held("LeftArrow") && canTurn)

@@ -6,6 +6,7 @@
 #include "platform/ui/Toggle.h"
 #include "script/run/CarPhysics.h"
 #include "script/run/Ease.h"
+#include "script/run/SteeringValue.h"
 
 namespace freerun {
 
@@ -107,10 +108,7 @@ void touchDRIVE2::onStep() {
 void touchDRIVE2::drivePush(float dt) {
     rw->motorTorque = StartAssist;
     lw->motorTorque = StartAssist;
-    f_force = f_force + f_accel * dt;
-    if (f_force < -MaxPower) f_force = -MaxPower;
-    else if (f_force > MaxPower) f_force = MaxPower;
-    rb->addForce(transform().forward() * f_force * dt, ForceMode::Acceleration);
+    CarPhysics::drivePush(*rb, transform().forward(), f_force, f_accel, MaxPower, dt);
 }
 
 void touchDRIVE2::brakePush(float dt) {
@@ -123,20 +121,11 @@ void touchDRIVE2::updateSteering(float speed, float dt) {
         if (StrHigh->isOn) MaxHundle = 0.5f;
         if (StrMid->isOn) MaxHundle = 0.55f;
         if (StrLow->isOn) MaxHundle = 0.5f;
-        axisValue += dt;
-        // Coming back from a left turn runs at twice the rate until the value is right of centre.
-        if (axisValue <= 0) axisValue += dt;
-        if (axisValue >= MaxHundle) axisValue = MaxHundle;
+        SteeringValue::right(axisValue, MaxHundle, dt);
     } else if (Left && canSteer) {
-        axisValue -= dt;
-        if (axisValue > 0) axisValue -= dt;
-        if (axisValue <= -MaxHundle) axisValue = -MaxHundle;
-    } else if (axisValue > 0) {
-        axisValue -= dt;
-        if (axisValue <= 0) axisValue = 0;
-    } else if (axisValue < 0) {
-        axisValue += dt;
-        if (axisValue >= 0) axisValue = 0;
+        SteeringValue::left(axisValue, MaxHundle, dt);
+    } else {
+        SteeringValue::centre(axisValue, dt);
     }
 }
 

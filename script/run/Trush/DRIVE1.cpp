@@ -34,14 +34,8 @@ void DRIVE1::onStep() {
     Keyboard& keys = engine().keyboard();
     float dt = engine().time().deltaTime();
 
-    // This generation names its limits the other way round: MaxPower caps the speed, MaxSpeed
-    // the drive strength.
-    if (keys.held("Space") && rb->velocity().magnitude() < MaxPower) {
-        f_force = f_force + f_accel * dt;
-        if (f_force < -MaxSpeed) f_force = -MaxSpeed;
-        else if (f_force > MaxSpeed) f_force = MaxSpeed;
-        rb->addForce(transform().forward() * f_force * dt, ForceMode::Acceleration);
-    }
+    if (keys.held("Space") && rb->velocity().magnitude() < MaxPower)
+        CarPhysics::drivePush(*rb, transform().forward(), f_force, f_accel, MaxSpeed, dt);
 
     // Each arrow only opens the turn; its direction comes from the axis, so both arrows held turn
     // twice as far the way the axis points.

@@ -43,14 +43,8 @@ void DRIVE3touch::onStart() { rb = getComponent<Rigidbody>(); }
 void DRIVE3touch::onStep() {
     float dt = engine().time().deltaTime();
 
-    // This generation names its limits the other way round: MaxPower caps the speed, MaxSpeed
-    // the drive strength.
-    if (Accel && rb->velocity().magnitude() < MaxPower) {
-        f_force = f_force + f_accel * dt;
-        if (f_force < -MaxSpeed) f_force = -MaxSpeed;
-        else if (f_force > MaxSpeed) f_force = MaxSpeed;
-        rb->addForce(transform().forward() * f_force * dt, ForceMode::Acceleration);
-    }
+    if (Accel && rb->velocity().magnitude() < MaxPower)
+        CarPhysics::drivePush(*rb, transform().forward(), f_force, f_accel, MaxSpeed, dt);
 
     // Both buttons held turn one way and back again within the step.
     float E = Easing::SineInOut(time, totalTime, min, max);

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Rigidbody.h"
 #include "script/run/CarPhysics.h"
+#include "script/run/SteeringValue.h"
 
 namespace freerun {
 
@@ -33,31 +34,12 @@ void DRIVE4::onStep() {
     Keyboard& keys = engine().keyboard();
     float dt = engine().time().deltaTime();
 
-    // This generation names its limits the other way round: MaxPower caps the speed, MaxSpeed
-    // the drive strength.
-    if (keys.held("Space") && rb->velocity().magnitude() < MaxPower) {
-        f_force = f_force + f_accel * dt;
-        if (f_force < -MaxSpeed) f_force = -MaxSpeed;
-        else if (f_force > MaxSpeed) f_force = MaxSpeed;
-        rb->addForce(transform().forward() * f_force * dt, ForceMode::Acceleration);
-    }
+    if (keys.held("Space") && rb->velocity().magnitude() < MaxPower)
+        CarPhysics::drivePush(*rb, transform().forward(), f_force, f_accel, MaxSpeed, dt);
 
-    // Steering back across the centre runs at twice the rate until it is past 0.
-    if (keys.held("RightArrow")) {
-        axisValue += dt;
-        if (axisValue <= 0) axisValue += dt;
-        if (axisValue >= MaxHundle) axisValue = MaxHundle;
-    } else if (keys.held("LeftArrow")) {
-        axisValue -= dt;
-        if (axisValue > 0) axisValue -= dt;
-        if (axisValue <= -MaxHundle) axisValue = -MaxHundle;
-    } else if (axisValue > 0) {
-        axisValue -= dt;
-        if (axisValue <= 0) axisValue = 0;
-    } else if (axisValue < 0) {
-        axisValue += dt;
-        if (axisValue >= 0) axisValue = 0;
-    }
+    if (keys.held("RightArrow")) SteeringValue::right(axisValue, MaxHundle, dt);
+    else if (keys.held("LeftArrow")) SteeringValue::left(axisValue, MaxHundle, dt);
+    else SteeringValue::centre(axisValue, dt);
 
     // A turn per step, not per second: the turn rate follows the physics step rate.
     transform().rotate({0, 1, 0}, WhMaxAngle * axisValue);
