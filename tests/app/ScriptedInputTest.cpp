@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ScriptedInput.h"
+#include "platform/ui/Toggle.h"
 #include "tests/support/TestEngine.h"
 
 namespace freerun::test {
@@ -41,6 +42,30 @@ TEST(ScriptedInput, RefusesCallsThatNameNothing) {
                         InputScript::parse(R"([{"at": 0, "call": "Recorder.Ping", "object": "/Nobody"}])", "in.json"));
     t.engine->addSystem(input);
     EXPECT_THROW(t.frames(1), ScriptedInputError);
+}
+
+TEST(ScriptedInput, FlipsTogglesWhichTellTheirListenersOnlyOfAChange) {
+    TestEngine t;
+    Recorder& listener = t.recorder("Listener");
+    auto object = std::make_unique<GameObject>(*t.engine, "Cruise");
+    auto& toggle = static_cast<Toggle&>(object->addComponent(std::make_unique<Toggle>()));
+    toggle.onValueChanged.bind({&listener, "Add", std::nullopt});
+    t.engine->activeScene()->addRoot(std::move(object));
+    ScriptedInput input(*t.engine, t.registry, InputScript::parse(R"([
+        {"at": 0, "toggle": "/Cruise", "on": false},
+        {"at": 0.02, "toggle": "/Cruise", "on": false},
+        {"at": 0.04, "toggle": "/Cruise", "on": true},
+        {"at": 0.06, "toggle": "/Listener", "on": true}
+    ])", "in.json"));
+    t.engine->addSystem(input);
+    t.frames(1);
+    EXPECT_FALSE(toggle.isOn);
+    t.frames(2);
+    EXPECT_TRUE(toggle.isOn);
+    // UI events come in the frame's input phase, before the start hooks.
+    EXPECT_EQ(calls(), (std::vector<std::string>{"Listener:created", "Listener:enabled", "Listener:Add 0",
+                                                 "Listener:start", "Listener:Add 1"}));
+    EXPECT_THROW(t.frames(1), ScriptedInputError) << "no toggle on /Listener";
 }
 
 }  // namespace
