@@ -47,7 +47,7 @@ nlohmann::json dumpState(Engine& engine) {
             {"frame", engine.time().frameCount()},
             {"time", engine.time().time()},
             {"timeScale", engine.time().timeScale()},
-            {"sky", nullptr},
+            {"sky", active && active->sky() ? nlohmann::json(active->sky()->name) : nlohmann::json()},
             {"mixer", nullptr},
             {"objects", objects}};
 }

@@ -7,6 +7,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/scenes/ComponentRegistry.h"
 #include "platform/ui/Toggle.h"
 
@@ -21,6 +23,8 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<WheelCollider>();
     registry.add<AudioSource>();
     registry.add<Toggle>();
+    registry.add<Light>();
+    registry.add<Camera>();
 }
 
 }  // namespace freerun

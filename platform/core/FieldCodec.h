@@ -9,6 +9,8 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SkyMaterial.h"
+#include "platform/core/TemplateRef.h"
 #include "platform/core/Value.h"
 #include "platform/core/Vec3.h"
 
@@ -26,6 +28,12 @@ public:
     virtual ~FieldContext() = default;
     /// The object at `path` ("/Root/Child"), or null.
     virtual GameObject* resolveObject(const std::string& path) const = 0;
+    /// The project's sky material `name`, or null.
+    virtual const SkyMaterial* sky(const std::string& name) const = 0;
+    /// Whether content/templates/NAME.json exists.
+    virtual bool hasTemplate(const std::string& name) const = 0;
+    /// The path of `relative` ("roads/Expressway.json") in the content folder.
+    virtual std::string contentFile(const std::string& relative) const = 0;
 };
 
 /// How a field's member type reads from and writes to a Value. Specialise it beside a new type.
@@ -119,6 +127,37 @@ struct FieldCodec<Ref<GameObject>> {
         out = target;
     }
     static Value encode(const Ref<GameObject>& r) { return r ? Value(r->path()) : Value(); }
+};
+
+/// A sky material, written as its name.
+template <>
+struct FieldCodec<const SkyMaterial*> {
+    static void decode(const Value& v, const SkyMaterial*& out, const FieldContext& ctx) {
+        if (v.isNull()) {
+            out = nullptr;
+            return;
+        }
+        if (!v.isString()) throw FieldError("expected a sky material's name, got " + v.describe());
+        out = ctx.sky(v.asString());
+        if (!out) throw FieldError("no sky material \"" + v.asString() + "\" in content/skies.json");
+    }
+    static Value encode(const SkyMaterial* sky) { return sky ? Value(sky->name) : Value(); }
+};
+
+/// A template, written as its name.
+template <>
+struct FieldCodec<TemplateRef> {
+    static void decode(const Value& v, TemplateRef& out, const FieldContext& ctx) {
+        if (v.isNull()) {
+            out = {};
+            return;
+        }
+        if (!v.isString()) throw FieldError("expected a template's name, got " + v.describe());
+        if (!ctx.hasTemplate(v.asString()))
+            throw FieldError("no template \"" + v.asString() + "\" in content/templates");
+        out = {v.asString()};
+    }
+    static Value encode(const TemplateRef& t) { return t ? Value(t.name) : Value(); }
 };
 
 /// A reference to a component: written as the path of its object, which must carry one.

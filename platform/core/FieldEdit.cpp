@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/FieldTable.h"
 #include "platform/core/Lifecycle.h"
+#include "platform/scenes/SceneLoader.h"
 
 namespace freerun {
 
@@ -10,11 +11,16 @@ namespace {
 
 class OpenScenes final : public FieldContext {
 public:
-    explicit OpenScenes(const Engine& engine) : engine_(engine) {}
+    explicit OpenScenes(Engine& engine) : engine_(engine) {}
     GameObject* resolveObject(const std::string& path) const override { return engine_.find(path); }
+    const SkyMaterial* sky(const std::string& name) const override { return engine_.project().sky(name); }
+    bool hasTemplate(const std::string& name) const override { return engine_.scenes().hasTemplate(name); }
+    std::string contentFile(const std::string& relative) const override {
+        return engine_.scenes().contentRoot() + "/" + relative;
+    }
 
 private:
-    const Engine& engine_;
+    Engine& engine_;
 };
 
 }  // namespace

@@ -15,4 +15,9 @@ int Project::sceneIndex(const std::string& name) const { return indexOf(scenes, 
 int Project::layerIndex(const std::string& name) const { return indexOf(layers, name); }
 bool Project::hasTag(const std::string& name) const { return indexOf(tags, name) >= 0; }
 
+const SkyMaterial* Project::sky(const std::string& name) const {
+    auto it = skies.find(name);
+    return it == skies.end() ? nullptr : &it->second;
+}
+
 }  // namespace freerun

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
+
+#include "platform/core/SkyMaterial.h"
 
 namespace freerun {
 
@@ -13,12 +16,16 @@ struct Project {
     float fixedStep = 0.02f;
     int canvasWidth = 1280;
     int canvasHeight = 720;
+    /// The sky materials scenes and components may name.
+    std::map<std::string, SkyMaterial> skies;
 
     /// The index of `name` in the build list, or −1.
     int sceneIndex(const std::string& name) const;
     /// The index of the layer `name`, or −1.
     int layerIndex(const std::string& name) const;
     bool hasTag(const std::string& name) const;
+    /// The sky material `name`, or null.
+    const SkyMaterial* sky(const std::string& name) const;
 };
 
 }  // namespace freerun

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/SkyMaterial.h"
 
 namespace freerun {
 
@@ -22,6 +23,9 @@ public:
     GameObject* find(const std::string& path) const;
     /// True once the engine has opened the scene; its active objects are then live.
     bool isOpen() const { return open_; }
+    /// The sky material the renderer draws behind this scene, or null for none.
+    const SkyMaterial* sky() const { return sky_; }
+    void setSky(const SkyMaterial* sky) { sky_ = sky; }
 
 private:
     friend class Engine;
@@ -29,6 +33,7 @@ private:
     std::string name_;
     int buildIndex_;
     bool open_ = false;
+    const SkyMaterial* sky_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> roots_;
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/FieldTable.h"
+#include "platform/core/SkyMaterial.h"
 #include "platform/core/Value.h"
 #include "platform/core/Vec3.h"
 
@@ -28,6 +29,13 @@ struct ObjectDescription {
     Vec3 scale{1, 1, 1};
     std::vector<ComponentDescription> components;
     std::vector<ObjectDescription> children;
+};
+
+/// A scene file: its sky and its root objects.
+struct SceneDescription {
+    /// The sky material the scene opens with, or null for none.
+    const SkyMaterial* sky = nullptr;
+    std::vector<ObjectDescription> roots;
 };
 
 }  // namespace freerun

@@ -1,6 +1,7 @@
 #include "platform/scenes/ProjectFile.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/scenes/JsonValue.h"
 #include "platform/scenes/SceneError.h"
@@ -24,6 +25,34 @@ std::vector<std::string> names(const nlohmann::json& j, const char* key, const s
 void addMissing(std::vector<std::string>& list, const std::vector<std::string>& required) {
     for (auto& r : required)
         if (std::find(list.begin(), list.end(), r) == list.end()) list.push_back(r);
+}
+
+Color colour(const nlohmann::json& j, const std::string& place) {
+    bool ok = j.is_array() && j.size() == 4;
+    for (std::size_t i = 0; ok && i < 4; ++i) ok = j[i].is_number() && j[i].get<double>() >= 0 && j[i].get<double>() <= 1;
+    if (!ok) throw SceneError(place + " must be [r, g, b, a] with each in 0..1");
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+}
+
+/// content/skies.json beside the project file, when there is one: {"Name": {"zenith": colour,
+/// "horizon": colour, "ground": colour}, ...}.
+void readSkies(const std::filesystem::path& file, Project& project) {
+    if (!std::filesystem::exists(file)) return;
+    const std::string path = file.string();
+    nlohmann::json j = readJsonFile(path);
+    if (!j.is_object()) throw SceneError(path + ": the sky file must map sky names to skies");
+    for (auto& [name, sky] : j.items()) {
+        std::string place = path + ": sky \"" + name + "\"";
+        if (!sky.is_object()) throw SceneError(place + " must be an object");
+        SkyMaterial material{name};
+        for (auto& [key, value] : sky.items()) {
+            if (key == "zenith") material.zenith = colour(value, place + ", \"zenith\"");
+            else if (key == "horizon") material.horizon = colour(value, place + ", \"horizon\"");
+            else if (key == "ground") material.ground = colour(value, place + ", \"ground\"");
+            else throw SceneError(place + ": unknown key \"" + key + "\"");
+        }
+        project.skies[name] = material;
+    }
 }
 
 }  // namespace
@@ -61,6 +90,7 @@ Project readProjectFile(const std::string& path) {
         project.canvasWidth = c[0].get<int>();
         project.canvasHeight = c[1].get<int>();
     }
+    readSkies(std::filesystem::path(path).parent_path() / "skies.json", project);
     return project;
 }
 

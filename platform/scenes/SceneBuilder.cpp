@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/scenes/SceneError.h"
+#include "platform/scenes/SceneLoader.h"
 
 namespace freerun {
 
@@ -32,7 +33,13 @@ std::unique_ptr<GameObject> makeObject(Engine& engine, const ObjectDescription& 
 /// Resolves "/Root/Child" among the roots being built.
 class BuildContext : public FieldContext {
 public:
-    explicit BuildContext(const std::vector<std::unique_ptr<GameObject>>& roots) : roots_(roots) {}
+    BuildContext(Engine& engine, const std::vector<std::unique_ptr<GameObject>>& roots)
+        : engine_(engine), roots_(roots) {}
+    const SkyMaterial* sky(const std::string& name) const override { return engine_.project().sky(name); }
+    bool hasTemplate(const std::string& name) const override { return engine_.scenes().hasTemplate(name); }
+    std::string contentFile(const std::string& relative) const override {
+        return engine_.scenes().contentRoot() + "/" + relative;
+    }
     GameObject* resolveObject(const std::string& path) const override {
         if (path.size() < 2 || path[0] != '/') return nullptr;
         std::string rest = path.substr(1);
@@ -46,6 +53,7 @@ public:
     }
 
 private:
+    Engine& engine_;
     const std::vector<std::unique_ptr<GameObject>>& roots_;
 };
 
@@ -88,7 +96,7 @@ std::vector<std::unique_ptr<GameObject>> SceneBuilder::build(const std::vector<O
                                                              const Progress& progress) const {
     std::vector<std::unique_ptr<GameObject>> objects;
     for (auto& d : roots) objects.push_back(makeObject(engine_, d));
-    BuildContext ctx(objects);
+    BuildContext ctx(engine_, objects);
     std::size_t built = 0, total = countObjects(roots);
     for (std::size_t i = 0; i < roots.size(); ++i)
         setFields(*objects[i], roots[i], ctx, file_, built, total, progress);

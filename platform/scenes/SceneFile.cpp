@@ -117,20 +117,25 @@ private:
 
 }  // namespace
 
-std::vector<ObjectDescription> SceneFile::parseScene(const std::string& text, const std::string& file) const {
+SceneDescription SceneFile::parseScene(const std::string& text, const std::string& file) const {
     json j = parseJsonFile(text, file);
     Place place{file, ""};
     if (!j.is_object()) place.fail("a scene file must be a JSON object");
-    onlyKeys(j, {"objects"}, place);
+    onlyKeys(j, {"sky", "objects"}, place);
     if (!j.contains("objects") || !j["objects"].is_array()) place.fail("a scene needs an \"objects\" array");
+    SceneDescription scene;
+    if (j.contains("sky")) {
+        if (!j["sky"].is_string()) place.fail("\"sky\" must be the name of a sky material");
+        scene.sky = project_.sky(j["sky"].get<std::string>());
+        if (!scene.sky) place.fail("no sky material \"" + j["sky"].get<std::string>() + "\" in content/skies.json");
+    }
     Reader reader(registry_, project_, file);
-    std::vector<ObjectDescription> roots;
     std::size_t i = 0;
-    for (auto& o : j["objects"]) roots.push_back(reader.object(o, "", "objects[" + std::to_string(i++) + "]"));
-    return roots;
+    for (auto& o : j["objects"]) scene.roots.push_back(reader.object(o, "", "objects[" + std::to_string(i++) + "]"));
+    return scene;
 }
 
-std::vector<ObjectDescription> SceneFile::readScene(const std::string& path) const {
+SceneDescription SceneFile::readScene(const std::string& path) const {
     return parseScene(readTextFile(path), path);
 }
 

@@ -17,12 +17,12 @@ public:
     SceneFile(const ComponentRegistry& registry, const Project& project)
         : registry_(registry), project_(project) {}
 
-    /// A scene file: {"objects": [object, ...]}.
-    std::vector<ObjectDescription> readScene(const std::string& path) const;
+    /// A scene file: {"sky": name, "objects": [object, ...]}; the sky is optional.
+    SceneDescription readScene(const std::string& path) const;
     /// A template file: one object.
     ObjectDescription readTemplate(const std::string& path) const;
     /// The same, from text already read (`file` names it in messages).
-    std::vector<ObjectDescription> parseScene(const std::string& text, const std::string& file) const;
+    SceneDescription parseScene(const std::string& text, const std::string& file) const;
 
 private:
     const ComponentRegistry& registry_;

@@ -1,5 +1,6 @@
 #include "platform/scenes/SceneLoader.h"
 
+#include <filesystem>
 #include <functional>
 
 #include "platform/core/Engine.h"
@@ -47,12 +48,13 @@ std::string SceneLoader::scenePath(const std::string& name) const {
 std::unique_ptr<Scene> SceneLoader::readAndBuild(const std::string& name, int index,
                                                  const std::function<void(float)>& progress) const {
     std::string path = scenePath(name);
-    auto roots = SceneFile(registry_, engine_.project()).readScene(path);
+    SceneDescription description = SceneFile(registry_, engine_.project()).readScene(path);
     progress(parsedShare);
-    auto objects = SceneBuilder(engine_, path).build(roots, [&](std::size_t built, std::size_t total) {
+    auto objects = SceneBuilder(engine_, path).build(description.roots, [&](std::size_t built, std::size_t total) {
         progress(parsedShare + (builtShare - parsedShare) * static_cast<float>(built) / static_cast<float>(total));
     });
     auto scene = std::make_unique<Scene>(name, index);
+    scene->setSky(description.sky);
     for (auto& o : objects) scene->addRoot(std::move(o));
     progress(builtShare);
     return scene;
@@ -192,6 +194,11 @@ void SceneLoader::finishBackground() {
         operation->failed_ = true;
     }
     operation->done_ = true;
+}
+
+bool SceneLoader::hasTemplate(const std::string& name) const {
+    return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos &&
+           std::filesystem::is_regular_file(contentRoot_ + "/templates/" + name + ".json");
 }
 
 GameObject& SceneLoader::instantiate(const std::string& name, Vec3 position, Vec3 rotation) {

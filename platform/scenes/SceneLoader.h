@@ -44,6 +44,9 @@ public:
     /// A copy of the template `name` as a new root of the active scene, at a world pose (Euler
     /// degrees); its created and enabled hooks run before this returns. Throws SceneError.
     GameObject& instantiate(const std::string& name, Vec3 position, Vec3 rotation);
+    /// Whether content/templates/NAME.json exists.
+    bool hasTemplate(const std::string& name) const;
+    const std::string& contentRoot() const { return contentRoot_; }
 
     /// In lockstep, background loads advance by fixed parts of their work per frame, waiting for
     /// the worker where needed, so that a run repeats frame for frame (headless runs).

@@ -1,0 +1,12 @@
+#include "platform/render/Light.h"
+
+namespace freerun {
+
+const FieldTable& Light::fields() {
+    static const FieldTable table = FieldTable::of<Light>("Light", [](auto& t) {
+        t.field("color", &Light::color).field("intensity", &Light::intensity).field("ambient", &Light::ambient);
+    });
+    return table;
+}
+
+}  // namespace freerun
