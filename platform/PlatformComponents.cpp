@@ -9,8 +9,10 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scenes/ComponentRegistry.h"
 #include "platform/ui/Toggle.h"
+#include "platform/world/RoadNetwork.h"
 
 namespace freerun {
 
@@ -25,6 +27,8 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<Toggle>();
     registry.add<Light>();
     registry.add<Camera>();
+    registry.add<MeshRenderer>();
+    registry.add<RoadNetwork>();
 }
 
 }  // namespace freerun

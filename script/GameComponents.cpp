@@ -1,19 +1,26 @@
 #include "script/GameComponents.h"
 
 #include "platform/scenes/ComponentRegistry.h"
+#include "script/Culling/HandmadeCulling.h"
+#include "script/Culling/cullTest.h"
 #include "script/Scene Change/Initiallize.h"
 #include "script/run/AutoStart.h"
 #include "script/run/BlakeLamp.h"
 #include "script/run/CarSelect.h"
 #include "script/run/DRIVE2pc.h"
 #include "script/run/EngineSound.h"
+#include "script/run/StartPosSelect.h"
 #include "script/run/TimeReset.h"
+#include "script/run/Trush/CarSpawn.h"
 #include "script/run/Trush/DRIVE1.h"
 #include "script/run/Trush/DRIVE3pc.h"
 #include "script/run/Trush/DRIVE3touch.h"
 #include "script/run/Trush/DRIVE4.h"
 #include "script/run/Trush/DRIVE5touch.h"
+#include "script/run/Trush/NA1spawn.h"
+#include "script/run/fusha.h"
 #include "script/run/touchDRIVE2.h"
+#include "script/run/weatherchanger.h"
 
 namespace freerun {
 
@@ -31,6 +38,13 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<DRIVE4>();
     registry.add<DRIVE5touch>();
     registry.add<DRIVE3pc>();
+    registry.add<StartPosSelect>();
+    registry.add<weatherchanger>();
+    registry.add<fusha>();
+    registry.add<NA1spawn>();
+    registry.add<CarSpawn>();
+    registry.add<cullTest>();
+    registry.add<HandmadeCulling>();
 }
 
 }  // namespace freerun

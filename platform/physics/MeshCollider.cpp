@@ -10,23 +10,14 @@ namespace freerun {
 
 namespace {
 
-/// The vertex and index arrays a Bullet mesh reads from, kept alive with the shape.
-struct MeshArrays {
-    std::vector<btScalar> points;
-    std::vector<int> indices;
-    btTriangleIndexVertexArray view;
+/// The prepared tree under the collider's scale; it keeps the tree alive as long as it is used.
+class SharedMeshShape final : public btScaledBvhTriangleMeshShape {
+public:
+    SharedMeshShape(std::shared_ptr<const PreparedMesh> mesh, const btVector3& scale)
+        : btScaledBvhTriangleMeshShape(mesh->shape(), scale), mesh_(std::move(mesh)) {}
 
-    MeshArrays(std::vector<btScalar> p, std::vector<int> i)
-        : points(std::move(p)),
-          indices(std::move(i)),
-          view(static_cast<int>(indices.size() / 3), indices.data(), 3 * sizeof(int),
-               static_cast<int>(points.size() / 3), points.data(), 3 * sizeof(btScalar)) {}
-};
-
-// The arrays come first among the bases, so they exist before the tree is built over them.
-struct OwnedMeshShape : private MeshArrays, public btBvhTriangleMeshShape {
-    OwnedMeshShape(std::vector<btScalar> p, std::vector<int> i)
-        : MeshArrays(std::move(p), std::move(i)), btBvhTriangleMeshShape(&view, true) {}
+private:
+    std::shared_ptr<const PreparedMesh> mesh_;
 };
 
 }  // namespace
@@ -44,34 +35,32 @@ const FieldTable& MeshCollider::fields() {
 void MeshCollider::setMesh(std::vector<Vec3> v, std::vector<int> t) {
     vertices = std::move(v);
     triangles = std::move(t);
+    prepared_ = nullptr;
     if (isActiveAndEnabled()) PhysicsWorld::of(engine()).reshape(*this);
 }
 
+void MeshCollider::setMesh(std::shared_ptr<const PreparedMesh> prepared) {
+    vertices.clear();
+    triangles.clear();
+    prepared_ = std::move(prepared);
+    if (isActiveAndEnabled()) PhysicsWorld::of(engine()).reshape(*this);
+}
+
+void MeshCollider::onFieldChanged(const std::string& field) {
+    prepared_ = nullptr;
+    Collider::onFieldChanged(field);
+}
+
 std::unique_ptr<btCollisionShape> MeshCollider::makeShape(Vec3 scale) const {
-    std::vector<btScalar> points;
-    points.reserve(vertices.size() * 3);
-    for (Vec3 v : vertices) {
-        Vec3 s = Vec3::scale(v, scale);
-        points.insert(points.end(), {s.x, s.y, s.z});
+    if (!prepared_) {
+        std::size_t dropped = 0;
+        prepared_ = PreparedMesh::build(vertices, triangles, &dropped);
+        if (dropped > 0)
+            engine().log().write("physics: " + gameObject().path() + ": mesh collider skips " +
+                                 std::to_string(dropped) + " vertex indices that make no whole triangle in range");
     }
-    std::vector<int> indices;
-    const int count = static_cast<int>(vertices.size());
-    std::size_t dropped = 0;
-    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
-        int a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
-        bool inRange = a >= 0 && b >= 0 && c >= 0 && a < count && b < count && c < count;
-        if (!inRange) {
-            ++dropped;
-            continue;
-        }
-        indices.insert(indices.end(), {a, b, c});
-    }
-    if (dropped > 0 || triangles.size() % 3 != 0)
-        engine().log().write("physics: " + gameObject().path() + ": mesh collider skips " +
-                             std::to_string(dropped) + " triangles with vertex indices out of range" +
-                             (triangles.size() % 3 ? " and a trailing incomplete triangle" : ""));
-    if (indices.empty()) return std::make_unique<btEmptyShape>();
-    return std::make_unique<OwnedMeshShape>(std::move(points), std::move(indices));
+    if (prepared_->empty()) return std::make_unique<btEmptyShape>();
+    return std::make_unique<SharedMeshShape>(prepared_, btVector3(scale.x, scale.y, scale.z));
 }
 
 }  // namespace freerun

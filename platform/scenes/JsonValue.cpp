@@ -55,6 +55,9 @@ nlohmann::json parseJsonFile(const std::string& text, const std::string& file) {
         auto detail = what.find("syntax error");
         throw SceneError(file + ": syntax error at " + textPosition(text, e.byte) + ": " +
                          (detail == std::string::npos ? what : what.substr(detail)));
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for a double (1e999) is refused while parsing, but not as a syntax error.
+        throw SceneError(file + ": " + e.what());
     }
 }
 

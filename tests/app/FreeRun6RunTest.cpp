@@ -51,42 +51,83 @@ INSTANTIATE_TEST_SUITE_P(Table, CarChoices, ::testing::Values(
 struct Drive {
     const char* what;
     const char* input;
+    double seconds;
     bool turnsRight;
 };
 
 class Drives : public Headless, public ::testing::WithParamInterface<Drive> {};
 
-TEST_P(Drives, MoveTheActiveCarForwardOnItsWheelsUpright) {
+// With nothing saved the car starts on the central circuit's westbound carriageway at
+// (232.4, 66.395, 28), heading −x; its right is +z.
+TEST_P(Drives, MoveTheActiveCarAlongTheRoadOnItsWheelsUpright) {
     write("input.json", GetParam().input);
-    RunResult r = freerun(save() + "--scene FreeRun6 --pref CarSelect=100 --seconds 15 --input " +
-                          path("input.json") + " --dump " + path("d.json"));
+    RunResult r = freerun(save() + "--scene FreeRun6 --pref CarSelect=100 --seconds " +
+                          std::to_string(GetParam().seconds) + " --input " + path("input.json") + " --dump " +
+                          path("d.json"));
     ASSERT_EQ(r.exitCode, 0) << r.out;
     auto objects = this->objects("d.json");
     const auto& car = objects.at("/NA1");
     double x = car["position"][0], y = car["position"][1], z = car["position"][2];
     double pitch = car["rotation"][0], yaw = car["rotation"][1], roll = car["rotation"][2];
     auto tilt = [](double a) { return std::min(a, 360 - a); };
-    EXPECT_LT(tilt(pitch), 2) << GetParam().what;
+    EXPECT_LT(tilt(pitch), 3) << GetParam().what;
     EXPECT_LT(tilt(roll), 2) << GetParam().what;
-    EXPECT_NEAR(y, 0.05, 0.1) << "on its wheels";
     for (const char* wheel : {"/NA1/WheelFL", "/NA1/WheelFR", "/NA1/WheelRL", "/NA1/WheelRR"})
         EXPECT_TRUE(objects.at(wheel)["components"][0]["fields"]["isGrounded"].get<bool>()) << wheel;
-    double distance = std::hypot(x, z);
-    EXPECT_GT(distance, 100) << GetParam().what;
+    EXPECT_GT(232.4 - x, 60) << GetParam().what;
+    EXPECT_NEAR(y, 66.395 + 0.01261 * (232.4 - x), 0.3) << "on the deck";
     if (GetParam().turnsRight) {
-        EXPECT_GT(x, 20) << "a right turn heads towards +x";
-        EXPECT_GT(tilt(yaw), 20);
+        EXPECT_GT(z, 28.5) << "a right turn heads towards +z";
+        EXPECT_GT(yaw - 270, 3);
     } else {
-        EXPECT_NEAR(x, 0, 0.5);
-        EXPECT_LT(tilt(yaw), 0.5);
+        EXPECT_NEAR(z, 28, 0.5);
+        EXPECT_NEAR(yaw, 270, 0.5);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Drives, ::testing::Values(
-    Drive{"Z held", R"([{"at": 0.5, "key": "Z", "down": true}])", false},
-    Drive{"accelerate button", R"([{"at": 0.5, "call": "touchDRIVE2.AccelButtonDown"}])", false},
+    Drive{"Z held", R"([{"at": 0.5, "key": "Z", "down": true}])", 15, false},
+    Drive{"accelerate button", R"([{"at": 0.5, "call": "touchDRIVE2.AccelButtonDown"}])", 15, false},
     Drive{"accelerate, then right", R"([{"at": 0.5, "call": "touchDRIVE2.AccelButtonDown"},
-        {"at": 6, "call": "touchDRIVE2.RightButtonDown"}, {"at": 9, "call": "touchDRIVE2.RightButtonUp"}])", true}
+        {"at": 9, "call": "touchDRIVE2.RightButtonDown"}, {"at": 9.5, "call": "touchDRIVE2.RightButtonUp"}])", 10, true}
+), [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(Headless, TheSavedCourseAndBranchPutTheCarAtTheirStart) {
+    RunResult r = freerun(save() + "--scene FreeRun6 --pref CourseSelect=1300 --pref NCtoggle=0 --frames 1 --dump " +
+                          path("d.json"));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    auto objects = this->objects("d.json");
+    const auto& car = objects.at("/FC");
+    EXPECT_NEAR(car["position"][0].get<double>(), 1049.77, 1e-3);
+    EXPECT_NEAR(car["position"][1].get<double>(), 155.592, 1e-3);
+    EXPECT_NEAR(car["position"][2].get<double>(), -1622.59, 1e-3);
+    EXPECT_NEAR(car["rotation"][1].get<double>(), 93, 1e-3) << "a yaw of -267 reads 93";
+}
+
+struct Sky {
+    const char* args;
+    const char* sky;
+    const char* light;
+};
+
+class Skies : public Headless, public ::testing::WithParamInterface<Sky> {};
+
+TEST_P(Skies, TheSavedWeatherSetsTheSkyAndLeavesOneLightOn) {
+    RunResult r = freerun(save() + "--scene FreeRun6 --frames 1 --dump " + path("d.json") + " " + GetParam().args);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(nlohmann::json::parse(read("d.json"))["sky"], GetParam().sky);
+    auto objects = this->objects("d.json");
+    std::string on;
+    for (const char* light : {"/SunsetLight", "/DayLight", "/EarlyMorningLight"})
+        if (objects.at(light)["active"].get<bool>()) on += light;
+    EXPECT_EQ(on, GetParam().light);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Skies, ::testing::Values(
+    Sky{"", "Sunset", "/SunsetLight"},
+    Sky{"--pref WeatherSelect=100", "Daytime", "/DayLight"},
+    Sky{"--pref WeatherSelect=-200", "EarlyMorning", "/EarlyMorningLight"},
+    Sky{"--pref WeatherSelect=150", "Sunset", "/SunsetLight"}  // a bound: the scene as authored
 ), [](const auto& info) { return "case" + std::to_string(info.index); });
 
 struct Breakage {

@@ -124,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(Table, BrokenScenes, ::testing::Values(
     BrokenScene{"unknown layer", R"({"objects": [{"name": "A", "layer": "Sky"}]})", "/A: unknown layer \"Sky\""},
     BrokenScene{"unknown key in an object", R"({"objects": [{"name": "A", "colour": 1}]})", "/A: unknown key \"colour\""},
     BrokenScene{"nameless child", R"({"objects": [{"name": "A", "children": [{}]}]})", "/A, children[0]: an object needs a \"name\" string"},
-    BrokenScene{"bad vector", R"({"objects": [{"name": "A", "position": [1, 2]}]})", "/A: \"position\" must be an array of 3 numbers"}
+    BrokenScene{"bad vector", R"({"objects": [{"name": "A", "position": [1, 2]}]})", "/A: \"position\" must be an array of 3 numbers"},
+    BrokenScene{"a number out of range", R"({"objects": [{"name": "A", "position": [0, 0, 1e999]}]})", "number overflow parsing '1e999'"}
 ), [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(ContentFolder, LoadsByNameAndByPositionAtTheNextFrameBoundary) {

@@ -1,0 +1,44 @@
+#include "platform/render/MeshRenderer.h"
+
+#include <algorithm>
+
+namespace freerun {
+
+namespace {
+
+void grow(MeshRenderer::Bounds& b, Vec3 p) {
+    if (b.empty()) {
+        b.min = b.max = p;
+        return;
+    }
+    b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y), std::min(b.min.z, p.z)};
+    b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y), std::max(b.max.z, p.z)};
+}
+
+}  // namespace
+
+const FieldTable& MeshRenderer::fields() {
+    static const FieldTable table = FieldTable::of<MeshRenderer>("MeshRenderer", [](auto&) {});
+    return table;
+}
+
+void MeshRenderer::setMesh(std::shared_ptr<const Mesh> mesh) {
+    mesh_ = std::move(mesh);
+    local_ = {};
+    if (mesh_)
+        for (Vec3 p : mesh_->positions) grow(local_, p);
+}
+
+MeshRenderer::Bounds MeshRenderer::worldBounds() const {
+    Bounds world;
+    if (local_.empty()) return world;
+    // The eight corners of the local box bound the placed mesh; rotation can only loosen the fit.
+    for (int corner = 0; corner < 8; ++corner) {
+        Vec3 p{corner & 1 ? local_.max.x : local_.min.x, corner & 2 ? local_.max.y : local_.min.y,
+               corner & 4 ? local_.max.z : local_.min.z};
+        grow(world, transform().transformPoint(p));
+    }
+    return world;
+}
+
+}  // namespace freerun

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Vec3.h"
+#include "platform/render/Mesh.h"
+
+namespace freerun {
+
+/// Draws a mesh at its object's pose while the object is active. The mesh is given in code
+/// (generated geometry), never by scene files, and may be shared between renderers.
+class MeshRenderer final : public Behaviour<MeshRenderer> {
+public:
+    static const FieldTable& fields();
+
+    /// An axis-aligned box; `min` above `max` on any axis means it holds nothing.
+    struct Bounds {
+        Vec3 min{1, 1, 1};
+        Vec3 max{-1, -1, -1};
+        bool empty() const { return min.x > max.x || min.y > max.y || min.z > max.z; }
+    };
+
+    /// Replaces the mesh (null for none).
+    void setMesh(std::shared_ptr<const Mesh> mesh);
+    const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
+    /// The box around the mesh in the mesh's own space.
+    const Bounds& localBounds() const { return local_; }
+    /// The world-axis box around the mesh placed by the object's transform; empty without a mesh.
+    Bounds worldBounds() const;
+
+private:
+    std::shared_ptr<const Mesh> mesh_;
+    Bounds local_;
+};
+
+}  // namespace freerun
