@@ -1,6 +1,7 @@
 #include "script/Culling/cullTest.h"
 
 #include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace freerun {
 

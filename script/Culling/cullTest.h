@@ -5,6 +5,8 @@
 
 namespace freerun {
 
+class MeshRenderer;
+
 /// Moves its object, which carries a trigger volume, to the layer "NoRender" once the player's
 /// car has been inside the volume; nothing moves it back.
 class cullTest final : public Behaviour<cullTest> {
@@ -19,8 +21,8 @@ private:
     /// Moves this object to "NoRender" if `other` belongs to the player's car.
     void hideFrom(const Collider& other);
 
-    // The object whose renderer this volume was once meant to hide; nothing reads or sets it.
-    Ref<GameObject> render;
+    // The renderer this volume was once meant to hide; nothing reads or sets it.
+    Ref<MeshRenderer> render;
 };
 
 }  // namespace freerun
