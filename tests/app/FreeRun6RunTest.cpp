@@ -104,6 +104,20 @@ TEST_F(Headless, TheSavedCourseAndBranchPutTheCarAtTheirStart) {
     EXPECT_NEAR(car["rotation"][1].get<double>(), 93, 1e-3) << "a yaw of -267 reads 93";
 }
 
+TEST_F(Headless, TheKeyboardRunSpawnsTheNA1AtTheSavedStart) {
+    RunResult r = freerun(save() + "--scene FreeRun --pref CarSelect=-150 --pref CourseSelect=0 --pref Cc1=1:int "
+                          "--frames 1 --dump " + path("d.json"));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    auto objects = this->objects("d.json");
+    ASSERT_TRUE(objects.count("/NA1")) << "one copy of the NA1 template";
+    const auto& car = objects.at("/NA1");
+    EXPECT_NEAR(car["position"][0].get<double>(), 361, 1e-3);
+    EXPECT_NEAR(car["position"][1].get<double>(), 71.1, 1e-3);
+    EXPECT_NEAR(car["position"][2].get<double>(), -3.7, 1e-3);
+    EXPECT_NEAR(car["rotation"][1].get<double>(), 90, 1e-3);
+    EXPECT_EQ(car["components"][3]["type"], "DRIVE2pc");
+}
+
 struct Sky {
     const char* args;
     const char* sky;
