@@ -7,7 +7,9 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/render/BoxMesh.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ChaseCamera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scenes/ComponentRegistry.h"
@@ -27,7 +29,9 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<Toggle>();
     registry.add<Light>();
     registry.add<Camera>();
+    registry.add<ChaseCamera>();
     registry.add<MeshRenderer>();
+    registry.add<BoxMesh>();
     registry.add<RoadNetwork>();
 }
 
