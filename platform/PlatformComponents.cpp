@@ -1,6 +1,8 @@
 #include "platform/PlatformComponents.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/cart/Cart.h"
+#include "platform/cart/CartTrack.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -33,6 +35,8 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<MeshRenderer>();
     registry.add<BoxMesh>();
     registry.add<RoadNetwork>();
+    registry.add<CartTrack>();
+    registry.add<Cart>();
 }
 
 }  // namespace freerun

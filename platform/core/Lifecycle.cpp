@@ -105,4 +105,14 @@ void Lifecycle::contact(GameObject& object, ContactEvent event, Collider& other)
     }
 }
 
+void Lifecycle::visibility(GameObject& object, bool visible) {
+    // As with contacts: a hook may add components or switch the object off.
+    for (std::size_t i = 0; i < object.components().size(); ++i) {
+        if (object.isDestroyed() || !object.activeInHierarchy()) return;
+        Component& c = *object.components()[i];
+        if (!c.enabled() || c.destroyed_ || !readyToRun(c)) continue;
+        visible ? c.onBecameVisible() : c.onBecameInvisible();
+    }
+}
+
 }  // namespace freerun

@@ -35,6 +35,9 @@ public:
     static void fieldChanged(Component& component, const std::string& field);
     /// Hands `event` with `other` to each enabled component of `object`, if it is active.
     static void contact(GameObject& object, ContactEvent event, Collider& other);
+    /// Tells each enabled component of `object`, if it is active, that some camera began to see
+    /// its renderer (`visible`) or that none sees it any more.
+    static void visibility(GameObject& object, bool visible);
 
 private:
     static void destroyedHooks(GameObject& object);

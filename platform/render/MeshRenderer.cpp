@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/render/VisibilitySystem.h"
+
 namespace freerun {
 
 namespace {
@@ -21,6 +23,8 @@ const FieldTable& MeshRenderer::fields() {
     static const FieldTable table = FieldTable::of<MeshRenderer>("MeshRenderer", [](auto&) {});
     return table;
 }
+
+void MeshRenderer::onEnabled() { engine().system<VisibilitySystem>().startUnseen(*this); }
 
 void MeshRenderer::setMesh(std::shared_ptr<const Mesh> mesh) {
     mesh_ = std::move(mesh);

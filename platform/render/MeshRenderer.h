@@ -29,6 +29,10 @@ public:
     /// The world-axis box around the mesh placed by the object's transform; empty without a mesh.
     Bounds worldBounds() const;
 
+protected:
+    /// Makes sure the engine has a visibility pass, which counts this renderer unseen until it sees it.
+    void onEnabled() override;
+
 private:
     std::shared_ptr<const Mesh> mesh_;
     Bounds local_;

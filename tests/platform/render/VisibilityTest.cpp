@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Lifecycle.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "tests/support/TestEngine.h"
+
+namespace freerun::test {
+namespace {
+
+using Events = std::vector<std::string>;
+
+/// Writes down the visibility hooks its object gets, and checks each comes after its start.
+class Watcher final : public Behaviour<Watcher> {
+public:
+    static const FieldTable& fields() {
+        static const FieldTable table = FieldTable::of<Watcher>("Watcher", [](auto&) {});
+        return table;
+    }
+    Events events;
+
+protected:
+    void onBecameVisible() override { note("visible"); }
+    void onBecameInvisible() override { note("invisible"); }
+
+private:
+    void note(const char* what) {
+        EXPECT_TRUE(Lifecycle::isStarted(*this)) << what << " before start";
+        events.push_back(what);
+    }
+};
+
+std::shared_ptr<const Mesh> unitBox() {
+    auto mesh = std::make_shared<Mesh>();
+    for (int corner = 0; corner < 8; ++corner)
+        mesh->positions.push_back({corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f});
+    return mesh;
+}
+
+/// Cameras and 1 m boxes in the default 1280 × 720 project.
+struct View {
+    TestEngine t;
+
+    /// A camera at `at` turned `yaw` degrees from +z, 60° high, clipping at 0.3 m and 1000 m.
+    Camera& camera(Vec3 at, float yaw = 0) {
+        GameObject& o = t.engine->createObject("Camera");
+        o.transform().setPosition(at);
+        o.transform().setEulerAngles({0, yaw, 0});
+        return static_cast<Camera&>(o.addComponent(std::make_unique<Camera>()));
+    }
+    /// A box at `at` with a Watcher beside its renderer.
+    Watcher& box(Vec3 at, bool active = true) {
+        GameObject& o = t.engine->createObject("Box");
+        o.setActive(active);
+        o.transform().setPosition(at);
+        auto renderer = std::make_unique<MeshRenderer>();
+        renderer->setMesh(unitBox());
+        o.addComponent(std::move(renderer));
+        return static_cast<Watcher&>(o.addComponent(std::make_unique<Watcher>()));
+    }
+};
+
+struct PlaceCase {
+    const char* name;
+    Vec3 at;
+    bool seen;
+};
+
+class VisibilityPlace : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(VisibilityPlace, ABoxInsideTheViewBecomesVisibleOnce) {
+    View v;
+    v.camera({0, 0, 0});
+    Watcher& box = v.box(GetParam().at);
+    v.t.frames(3);
+    EXPECT_EQ(box.events, GetParam().seen ? Events{"visible"} : Events{});
+}
+
+// The view is 60° high and, at 16:9, about 91.5° wide: at 10 m ahead it reaches 5.8 m up and 10.3 m
+// to the side.
+INSTANTIATE_TEST_SUITE_P(Places, VisibilityPlace, ::testing::Values(
+    PlaceCase{"Ahead", {0, 0, 10}, true},
+    PlaceCase{"Behind", {0, 0, -10}, false},
+    PlaceCase{"JustInsideTheFarClip", {0, 0, 999}, true},
+    PlaceCase{"BeyondTheFarClip", {0, 0, 1100}, false},
+    PlaceCase{"AcrossTheNearClip", {0, 0, 0.5f}, true},
+    PlaceCase{"WideButInsideTheCanvasAspect", {10, 0, 10}, true},
+    PlaceCase{"BeyondTheSide", {-12, 0, 10}, false},
+    PlaceCase{"AboveTheTop", {0, 7, 10}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LeaveCase {
+    const char* name;
+    std::function<void(Watcher&)> leave;
+    Events expected;
+};
+
+class VisibilityLeave : public ::testing::TestWithParam<LeaveCase> {};
+
+TEST_P(VisibilityLeave, ABoxThatLeavesTheViewBecomesInvisibleOnce) {
+    View v;
+    v.camera({0, 0, 0});
+    Watcher& box = v.box({0, 0, 10});
+    v.t.frames(2);
+    GetParam().leave(box);
+    v.t.frames(3);
+    EXPECT_EQ(box.events, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, VisibilityLeave, ::testing::Values(
+    LeaveCase{"MovedBehind", [](Watcher& w) { w.transform().setPosition({0, 0, -10}); }, {"visible", "invisible"}},
+    LeaveCase{"MovedBeyondTheFarClip", [](Watcher& w) { w.transform().setPosition({0, 0, 1200}); },
+              {"visible", "invisible"}},
+    LeaveCase{"RendererSwitchedOff", [](Watcher& w) { w.getComponent<MeshRenderer>()->setEnabled(false); },
+              {"visible", "invisible"}},
+    // A switched-off object hears nothing; it starts unseen when it comes back.
+    LeaveCase{"ObjectSwitchedOff", [](Watcher& w) { w.gameObject().setActive(false); }, {"visible"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Visibility, OneCameraSeeingTheBoxIsEnough) {
+    View v;
+    v.camera({0, 0, 0});
+    Camera& back = v.camera({0, 0, 0}, 180);
+    Watcher& box = v.box({0, 0, 10});
+    v.t.frames(2);
+    box.transform().setPosition({0, 0, -10});
+    v.t.frames(2);
+    EXPECT_EQ(box.events, Events{"visible"}) << "handed from the front camera to the back one";
+    back.gameObject().setActive(false);
+    v.t.frames(2);
+    EXPECT_EQ(box.events, (Events{"visible", "invisible"})) << "the back camera switched off";
+}
+
+TEST(Visibility, ASwitchedOffCameraSeesNothing) {
+    View v;
+    Camera& camera = v.camera({0, 0, 0});
+    camera.setEnabled(false);
+    Watcher& box = v.box({0, 0, 10});
+    v.t.frames(2);
+    camera.gameObject().setActive(false);
+    camera.setEnabled(true);
+    v.t.frames(2);
+    EXPECT_EQ(box.events, Events{});
+    camera.gameObject().setActive(true);
+    v.t.frames(2);
+    EXPECT_EQ(box.events, Events{"visible"});
+}
+
+TEST(Visibility, ARendererSwitchedOnStartsUnseen) {
+    View v;
+    v.camera({0, 0, 0});
+    Watcher& late = v.box({0, 0, 10}, false);
+    Watcher& box = v.box({0, 0, 10});
+    v.t.frames(2);
+    EXPECT_EQ(late.events, Events{}) << "while off";
+    late.gameObject().setActive(true);
+    v.t.frames(2);
+    EXPECT_EQ(late.events, Events{"visible"}) << "switched on in view";
+    // Off and on again between two passes still counts as coming into view afresh.
+    box.gameObject().setActive(false);
+    box.gameObject().setActive(true);
+    v.t.frames(1);
+    EXPECT_EQ(box.events, (Events{"visible", "visible"}));
+}
+
+}  // namespace
+}  // namespace freerun::test
