@@ -3,6 +3,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/cart/Cart.h"
 #include "platform/cart/CartTrack.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshSurface.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -37,6 +39,8 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<RoadNetwork>();
     registry.add<CartTrack>();
     registry.add<Cart>();
+    registry.add<NavMeshSurface>();
+    registry.add<NavMeshAgent>();
 }
 
 }  // namespace freerun

@@ -1,6 +1,12 @@
 #include "script/GameComponents.h"
 
 #include "platform/scenes/ComponentRegistry.h"
+#include "script/AI/AI_Engine.h"
+#include "script/AI/AI_rotate.h"
+#include "script/AI/Hit.h"
+#include "script/AI/Path.h"
+#include "script/AI/Patrol.h"
+#include "script/AI/Waypoint_Pt.h"
 #include "script/Culling/HandmadeCulling.h"
 #include "script/Culling/cullTest.h"
 #include "script/Scene Change/Initiallize.h"
@@ -9,6 +15,10 @@
 #include "script/run/CarSelect.h"
 #include "script/run/DRIVE2pc.h"
 #include "script/run/EngineSound.h"
+#include "script/run/OtherCar/OC_Off.h"
+#include "script/run/OtherCar/OC_Spawn.h"
+#include "script/run/OtherCar/OC_Spawn2.h"
+#include "script/run/OtherCar/STS_Spawn.h"
 #include "script/run/StartPosSelect.h"
 #include "script/run/TimeReset.h"
 #include "script/run/Trush/CarSpawn.h"
@@ -45,6 +55,16 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<CarSpawn>();
     registry.add<cullTest>();
     registry.add<HandmadeCulling>();
+    registry.add<AI_Engine>();
+    registry.add<Path>();
+    registry.add<OC_Spawn>();
+    registry.add<OC_Spawn2>();
+    registry.add<OC_Off>();
+    registry.add<STS_Spawn>();
+    registry.add<Patrol>();
+    registry.add<Waypoint_Pt>();
+    registry.add<AI_rotate>();
+    registry.add<Hit>();
 }
 
 }  // namespace freerun

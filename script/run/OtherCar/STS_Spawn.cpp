@@ -1,0 +1,16 @@
+#include "script/run/OtherCar/STS_Spawn.h"
+
+#include "platform/scenes/SceneLoader.h"
+
+namespace freerun {
+
+const FieldTable& STS_Spawn::fields() {
+    static const FieldTable table = FieldTable::of<STS_Spawn>("STS_Spawn", [](auto& t) {
+        t.field("otherCar1", &STS_Spawn::otherCar1).required();
+    });
+    return table;
+}
+
+void STS_Spawn::onStart() { engine().scenes().instantiate(otherCar1.name, {-2563, 122.14f, 3729}, {0, 52, 0}); }
+
+}  // namespace freerun
