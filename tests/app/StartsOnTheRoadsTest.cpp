@@ -85,7 +85,7 @@ protected:
     static inline Engine* engine = nullptr;
 };
 
-TEST_F(StartsOnTheRoads, ACarSettlesAtEachStartAndDrivesFiveHundredMetresOnTheRoadWithTheAccelerator) {
+TEST_F(StartsOnTheRoads, ACarSettlesAtEachStartAndDrivesFiveHundredMetresOnTheRoadAmongTraffic) {
     GameObject* car = engine->find("/FC");
     ASSERT_NE(car, nullptr);
     Rigidbody* body = car->getComponent<Rigidbody>();
@@ -115,6 +115,13 @@ TEST_F(StartsOnTheRoads, ACarSettlesAtEachStartAndDrivesFiveHundredMetresOnTheRo
         EXPECT_TRUE(stayed) << "left the road at " << last.x << ", " << last.y << ", " << last.z << " after "
                             << travelled << " m";
         EXPECT_GE(travelled, 500);
+
+        // From a course start the player meets its group of traffic well within a minute.
+        if (GameObject* group = engine->find(std::string("/Traffic/") + start.name)) {
+            int on = 0;
+            for (auto& trafficCar : group->children()) on += trafficCar->activeSelf() ? 1 : 0;
+            EXPECT_GE(on, 4) << "traffic cars on after " << travelled << " m";
+        }
     }
     engine->keyboard().setKey("Z", false);
 }
