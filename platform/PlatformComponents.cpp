@@ -17,6 +17,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scenes/ComponentRegistry.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/world/RoadNetwork.h"
 
@@ -31,6 +32,7 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<WheelCollider>();
     registry.add<AudioSource>();
     registry.add<Toggle>();
+    registry.add<Text>();
     registry.add<Light>();
     registry.add<Camera>();
     registry.add<ChaseCamera>();
