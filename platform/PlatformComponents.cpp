@@ -17,6 +17,9 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scenes/ComponentRegistry.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/world/RoadNetwork.h"
@@ -33,6 +36,9 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<AudioSource>();
     registry.add<Toggle>();
     registry.add<Text>();
+    registry.add<Canvas>();
+    registry.add<RectTransform>();
+    registry.add<Image>();
     registry.add<Light>();
     registry.add<Camera>();
     registry.add<ChaseCamera>();

@@ -12,6 +12,7 @@
 #include "platform/core/SkyMaterial.h"
 #include "platform/core/TemplateRef.h"
 #include "platform/core/Value.h"
+#include "platform/core/Vec2.h"
 #include "platform/core/Vec3.h"
 
 namespace freerun {
@@ -95,6 +96,15 @@ inline std::vector<float> numbers(const Value& v, std::size_t count, const char*
     return out;
 }
 }  // namespace detail
+
+template <>
+struct FieldCodec<Vec2> {
+    static void decode(const Value& v, Vec2& out, const FieldContext&) {
+        auto n = detail::numbers(v, 2, "a 2D vector");
+        out = {n[0], n[1]};
+    }
+    static Value encode(Vec2 p) { return Value::Array{p.x, p.y}; }
+};
 
 template <>
 struct FieldCodec<Vec3> {
