@@ -3,6 +3,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/FieldTable.h"
 #include "platform/scenes/ComponentRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PointerInput.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 
 namespace freerun {
@@ -35,6 +38,10 @@ void ScriptedInput::input() {
             case InputEventKind::Key: engine_.keyboard().setKey(e.target, e.flag); break;
             case InputEventKind::Call: call(e); break;
             case InputEventKind::Toggle: toggle(e); break;
+            case InputEventKind::Press:
+            case InputEventKind::Release:
+            case InputEventKind::Click:
+            case InputEventKind::Slider: widget(e); break;
             default: {
                 GameObject* object = engine_.find(e.target);
                 throw ScriptedInputError(where(e) + ": " +
@@ -51,6 +58,29 @@ void ScriptedInput::toggle(const InputEvent& e) {
     auto* toggle = object->getComponent<Toggle>();
     if (!toggle) throw ScriptedInputError(where(e) + ": \"" + e.target + "\" has no Toggle");
     toggle->setIsOn(e.flag);
+}
+
+// Presses, releases, clicks and slides go through the pointer input, as the player's would.
+void ScriptedInput::widget(const InputEvent& e) {
+    GameObject* object = engine_.find(e.target);
+    if (!object) throw ScriptedInputError(where(e) + ": no object at \"" + e.target + "\"");
+    PointerInput& pointer = engine_.system<PointerInput>();
+    bool button = object->getComponent<Button>() != nullptr;
+    switch (e.kind) {
+        case InputEventKind::Press:
+            if (button) return pointer.pressObject(*object);
+            break;
+        case InputEventKind::Release:
+            if (button) return pointer.releaseObject(*object);
+            break;
+        case InputEventKind::Click:
+            if (button || object->getComponent<Toggle>()) return pointer.clickObject(*object);
+            break;
+        default:
+            if (object->getComponent<Slider>()) return pointer.slideObject(*object, e.value);
+            break;
+    }
+    throw ScriptedInputError(where(e) + ": no UI widget at \"" + e.target + "\" takes this event");
 }
 
 void ScriptedInput::call(const InputEvent& e) {

@@ -29,6 +29,7 @@ public:
 private:
     void call(const InputEvent& event);
     void toggle(const InputEvent& event);
+    void widget(const InputEvent& event);
 
     Engine& engine_;
     InputScript script_;

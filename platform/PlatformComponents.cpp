@@ -17,9 +17,11 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scenes/ComponentRegistry.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/world/RoadNetwork.h"
@@ -39,6 +41,8 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<Canvas>();
     registry.add<RectTransform>();
     registry.add<Image>();
+    registry.add<Button>();
+    registry.add<Slider>();
     registry.add<Light>();
     registry.add<Camera>();
     registry.add<ChaseCamera>();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ScriptedInput.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "tests/support/TestEngine.h"
 
@@ -66,6 +68,36 @@ TEST(ScriptedInput, FlipsTogglesWhichTellTheirListenersOnlyOfAChange) {
     EXPECT_EQ(calls(), (std::vector<std::string>{"Listener:created", "Listener:enabled", "Listener:Add 0",
                                                  "Listener:start", "Listener:Add 1"}));
     EXPECT_THROW(t.frames(1), ScriptedInputError) << "no toggle on /Listener";
+}
+
+TEST(ScriptedInput, PressesReleasesClicksAndSlidesReachTheirWidgets) {
+    TestEngine t;
+    Recorder& listener = t.recorder("Listener");
+    auto make = [&](const char* name) -> GameObject& {
+        return t.engine->activeScene()->addRoot(std::make_unique<GameObject>(*t.engine, name));
+    };
+    GameObject& accel = make("Accel");
+    auto& button = static_cast<Button&>(accel.addComponent(std::make_unique<Button>()));
+    button.onPress.bind({&listener, "Add", 1.0f});
+    button.onRelease.bind({&listener, "Add", 2.0f});
+    button.onClick.bind({&listener, "Add", 3.0f});
+    GameObject& volume = make("Volume");
+    auto& slider = static_cast<Slider&>(volume.addComponent(std::make_unique<Slider>()));
+    slider.onValueChanged.bind({&listener, "Add", std::nullopt});
+    ScriptedInput input(*t.engine, t.registry, InputScript::parse(R"([
+        {"at": 0, "press": "/Accel"},
+        {"at": 0.02, "release": "/Accel"},
+        {"at": 0.04, "slider": "/Volume", "value": 0.5},
+        {"at": 0.06, "click": "/Listener"}
+    ])", "in.json"));
+    t.engine->addSystem(input);
+    t.frames(3);
+    EXPECT_FLOAT_EQ(slider.value, 0.5f);
+    std::vector<std::string> adds;
+    for (auto& line : calls())
+        if (line.starts_with("Listener:Add")) adds.push_back(line);
+    EXPECT_EQ(adds, (std::vector<std::string>{"Listener:Add 1", "Listener:Add 2", "Listener:Add 3", "Listener:Add 0"}));
+    EXPECT_THROW(t.frames(1), ScriptedInputError) << "no widget on /Listener";
 }
 
 }  // namespace

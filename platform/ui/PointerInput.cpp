@@ -1,0 +1,92 @@
+#include "platform/ui/PointerInput.h"
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
+
+namespace freerun {
+namespace {
+
+bool isWidget(const Component& c) {
+    return dynamic_cast<const Button*>(&c) || dynamic_cast<const Toggle*>(&c) || dynamic_cast<const Slider*>(&c);
+}
+
+bool takesPointers(const Component& widget) {
+    if (!widget.isActiveAndEnabled()) return false;
+    auto* button = dynamic_cast<const Button*>(&widget);
+    return !button || button->interactable;
+}
+
+bool covers(const Component& widget, Vec2 point) {
+    const RectTransform* rect = widget.getComponent<RectTransform>();
+    return rect && rect->canvasRect().contains(point);
+}
+
+template <class T>
+T* usable(GameObject& object) {
+    T* widget = object.getComponent<T>();
+    return widget && takesPointers(*widget) ? widget : nullptr;
+}
+
+}  // namespace
+
+Component* PointerInput::widgetAt(Vec2 point) const {
+    Component* top = nullptr;
+    for (Component* c : engine_.allComponents())
+        if (isWidget(*c) && takesPointers(*c) && covers(*c, point)) top = c;
+    return top;
+}
+
+void PointerInput::pointerDown(int id, Vec2 canvasPoint) {
+    if (held_.count(id)) pointerUp(id, canvasPoint);
+    Component* widget = widgetAt(canvasPoint);
+    if (!widget) return;
+    held_[id] = widget;
+    if (auto* button = dynamic_cast<Button*>(widget)) button->press();
+    if (auto* slider = dynamic_cast<Slider*>(widget)) slider->setValueFromCanvasX(canvasPoint.x);
+}
+
+void PointerInput::pointerMove(int id, Vec2 canvasPoint) {
+    auto it = held_.find(id);
+    if (it == held_.end()) return;
+    if (auto* slider = dynamic_cast<Slider*>(it->second.get()))
+        if (takesPointers(*slider)) slider->setValueFromCanvasX(canvasPoint.x);
+}
+
+void PointerInput::pointerUp(int id, Vec2 canvasPoint) {
+    auto it = held_.find(id);
+    if (it == held_.end()) return;
+    Component* widget = it->second.get();
+    held_.erase(it);
+    if (!widget) return;
+    // A button pressed must hear its release even if it was switched off meanwhile, or whatever
+    // it holds (the throttle, say) stays held; it clicks only if it still takes pointers.
+    if (auto* button = dynamic_cast<Button*>(widget))
+        button->release(takesPointers(*button) && covers(*button, canvasPoint));
+    if (auto* toggle = dynamic_cast<Toggle*>(widget))
+        if (widgetAt(canvasPoint) == toggle) toggle->setIsOn(!toggle->isOn);
+}
+
+void PointerInput::pressObject(GameObject& object) {
+    if (auto* button = usable<Button>(object)) button->press();
+}
+
+void PointerInput::releaseObject(GameObject& object) {
+    if (auto* button = usable<Button>(object)) button->release(true);
+}
+
+void PointerInput::clickObject(GameObject& object) {
+    if (auto* button = usable<Button>(object)) {
+        button->press();
+        button->release(true);
+    }
+    if (auto* toggle = usable<Toggle>(object)) toggle->setIsOn(!toggle->isOn);
+}
+
+void PointerInput::slideObject(GameObject& object, float value) {
+    if (auto* slider = usable<Slider>(object)) slider->setValue(value);
+}
+
+}  // namespace freerun
