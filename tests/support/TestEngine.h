@@ -33,6 +33,19 @@ struct TestEngine {
         return r;
     }
 
+    /// A new active object at local position `at`: a root of the open scene, or a child of `parent`.
+    GameObject& object(const std::string& name, Vec3 at = {}, GameObject* parent = nullptr) {
+        auto o = std::make_unique<GameObject>(*engine, name);
+        o->transform().setLocalPosition(at);
+        if (parent) return parent->addChild(std::move(o));
+        return engine->activeScene()->addRoot(std::move(o));
+    }
+    /// A fresh component of type C on `o`; its hooks run at once if `o` is active.
+    template <class C>
+    static C& add(GameObject& o) {
+        return static_cast<C&>(o.addComponent(std::make_unique<C>()));
+    }
+
     void frames(int n, double dt = 0.02) {
         for (int i = 0; i < n; ++i) engine->frame(dt);
     }

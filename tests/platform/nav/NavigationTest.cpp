@@ -36,14 +36,11 @@ struct NavWorld {
     NavWorld() { box(ground, {40, 1, 40}); }
 
     GameObject& object(const std::string& name, Vec3 at, GameObject* parent = nullptr) {
-        auto o = std::make_unique<GameObject>(*t.engine, name);
-        o->transform().setLocalPosition(at);
-        if (parent) return parent->addChild(std::move(o));
-        return t.engine->activeScene()->addRoot(std::move(o));
+        return t.object(name, at, parent);
     }
     template <class C>
     C& add(GameObject& o) {
-        return static_cast<C&>(o.addComponent(std::make_unique<C>()));
+        return TestEngine::add<C>(o);
     }
     BoxCollider& box(GameObject& o, Vec3 size) {
         auto& b = add<BoxCollider>(o);

@@ -26,13 +26,9 @@ Project cullingProject() {
 struct Volumes {
     TestEngine t{"", cullingProject()};
 
-    GameObject& object(const std::string& name, Vec3 at) {
-        auto o = std::make_unique<GameObject>(*t.engine, name);
-        o->transform().setLocalPosition(at);
-        return t.engine->activeScene()->addRoot(std::move(o));
-    }
+    GameObject& object(const std::string& name, Vec3 at) { return t.object(name, at); }
     BoxCollider& box(GameObject& o, Vec3 size, bool trigger) {
-        auto& b = static_cast<BoxCollider&>(o.addComponent(std::make_unique<BoxCollider>()));
+        auto& b = TestEngine::add<BoxCollider>(o);
         b.size = size;
         b.isTrigger = trigger;
         return b;
