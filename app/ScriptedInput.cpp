@@ -5,6 +5,7 @@
 #include "platform/scenes/ComponentRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PointerInput.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 
@@ -41,13 +42,8 @@ void ScriptedInput::input() {
             case InputEventKind::Press:
             case InputEventKind::Release:
             case InputEventKind::Click:
-            case InputEventKind::Slider: widget(e); break;
-            default: {
-                GameObject* object = engine_.find(e.target);
-                throw ScriptedInputError(where(e) + ": " +
-                                         (object ? "no UI widget at \"" + e.target + "\" takes this event"
-                                                 : "no object at \"" + e.target + "\""));
-            }
+            case InputEventKind::Slider:
+            case InputEventKind::Scroll: widget(e); break;
         }
     }
 }
@@ -60,7 +56,7 @@ void ScriptedInput::toggle(const InputEvent& e) {
     toggle->setIsOn(e.flag);
 }
 
-// Presses, releases, clicks and slides go through the pointer input, as the player's would.
+// Presses, releases, clicks, slides and scrolls go through the pointer input, as the player's would.
 void ScriptedInput::widget(const InputEvent& e) {
     GameObject* object = engine_.find(e.target);
     if (!object) throw ScriptedInputError(where(e) + ": no object at \"" + e.target + "\"");
@@ -76,8 +72,11 @@ void ScriptedInput::widget(const InputEvent& e) {
         case InputEventKind::Click:
             if (button || object->getComponent<Toggle>()) return pointer.clickObject(*object);
             break;
-        default:
+        case InputEventKind::Slider:
             if (object->getComponent<Slider>()) return pointer.slideObject(*object, e.value);
+            break;
+        default:
+            if (object->getComponent<ScrollRect>()) return pointer.scrollObject(*object, e.value);
             break;
     }
     throw ScriptedInputError(where(e) + ": no UI widget at \"" + e.target + "\" takes this event");

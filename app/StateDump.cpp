@@ -49,6 +49,7 @@ nlohmann::json dumpState(Engine& engine) {
             {"timeScale", engine.time().timeScale()},
             {"sky", active && active->sky() ? nlohmann::json(active->sky()->name) : nlohmann::json()},
             {"mixer", nullptr},
+            {"screen", {{"autorotateToLandscapeLeft", engine.screen().autorotateToLandscapeLeft}}},
             {"objects", objects}};
 }
 

@@ -20,10 +20,14 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/MusicPlayer.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
 #include "platform/world/RoadNetwork.h"
 
 namespace freerun {
@@ -37,6 +41,10 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<WheelCollider>();
     registry.add<AudioSource>();
     registry.add<Toggle>();
+    registry.add<MusicPlayer>();
+    registry.add<ScrollRect>();
+    registry.add<RectMask>();
+    registry.add<ToggleGroup>();
     registry.add<Text>();
     registry.add<Canvas>();
     registry.add<RectTransform>();

@@ -7,14 +7,36 @@
 #include "script/AI/Path.h"
 #include "script/AI/Patrol.h"
 #include "script/AI/Waypoint_Pt.h"
+#include "script/CameraRotate/CameraChange.h"
 #include "script/Culling/HandmadeCulling.h"
 #include "script/Culling/cullTest.h"
+#include "script/Menu/GetX.h"
+#include "script/Pose/MusicPlayerONOFF.h"
+#include "script/Pose/ON_OFF_control.h"
+#include "script/Pose/Pause.h"
+#include "script/Pose/Setting.h"
+#include "script/Pose/TabMenu.h"
 #include "script/Scene Change/Initiallize.h"
+#include "script/Scene Change/JumpScene.h"
+#include "script/Scene Change/LoadRun.h"
+#include "script/Scene Change/LoadSelect.h"
+#include "script/Scene Change/LoadSelect2.h"
+#include "script/Scene Change/LoadTitle.h"
+#include "script/Scene Change/SelectSceneChange.h"
+#include "script/Select/CarPosition.h"
+#include "script/Select/CoursePosition.h"
+#include "script/Select/Selecter.h"
+#include "script/Select/StartPosSave.h"
+#include "script/Select/WeatherPosition.h"
+#include "script/Title/PrivacyPoricy.h"
+#include "script/Title/TateKotei.h"
+#include "script/Title/YokoKotei.h"
 #include "script/run/AutoStart.h"
 #include "script/run/BlakeLamp.h"
 #include "script/run/CarSelect.h"
 #include "script/run/DRIVE2pc.h"
 #include "script/run/EngineSound.h"
+#include "script/run/FadeInImage.h"
 #include "script/run/OtherCar/OC_Off.h"
 #include "script/run/OtherCar/OC_Spawn.h"
 #include "script/run/OtherCar/OC_Spawn2.h"
@@ -65,6 +87,28 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<Waypoint_Pt>();
     registry.add<AI_rotate>();
     registry.add<Hit>();
+    registry.add<CarPosition>();
+    registry.add<CoursePosition>();
+    registry.add<WeatherPosition>();
+    registry.add<Selecter>();
+    registry.add<StartPosSave>();
+    registry.add<GetX>();
+    registry.add<LoadRun>();
+    registry.add<LoadSelect>();
+    registry.add<LoadSelect2>();
+    registry.add<LoadTitle>();
+    registry.add<JumpScene>();
+    registry.add<SelectSceneChange>();
+    registry.add<Pause>();
+    registry.add<TabMenu>();
+    registry.add<MusicPlayerONOFF>();
+    registry.add<ON_OFF_control>();
+    registry.add<Setting>();
+    registry.add<PrivacyPoricy>();
+    registry.add<TateKotei>();
+    registry.add<YokoKotei>();
+    registry.add<CameraChange>();
+    registry.add<FadeInImage>();
 }
 
 }  // namespace freerun

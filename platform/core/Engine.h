@@ -14,6 +14,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
 #include "platform/input/Keyboard.h"
 #include "platform/store/SaveStore.h"
 
@@ -43,6 +44,7 @@ public:
     void setStore(std::unique_ptr<SaveStore> store) { store_ = std::move(store); }
     SceneLoader& scenes() { return *loader_; }
     Random& random() { return random_; }
+    Screen& screen() { return screen_; }
     Log& log() { return log_; }
     DelayedCalls& delayedCalls() { return delayedCalls_; }
     RoutineScheduler& routines() { return routines_; }
@@ -95,6 +97,7 @@ private:
     Keyboard keyboard_;
     std::unique_ptr<SaveStore> store_;
     Random random_;
+    Screen screen_;
     Log log_;
     DelayedCalls delayedCalls_{time_};
     RoutineScheduler routines_{time_};

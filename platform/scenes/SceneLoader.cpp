@@ -138,7 +138,14 @@ bool SceneLoader::hasPendingWork() const {
 }
 
 void SceneLoader::frameBoundary() {
+    std::vector<std::pair<std::string, std::shared_ptr<LoadOperation>>> later;
     for (auto& [name, operation] : pendingCloses_) {
+        // Closing the last open scene while another loads would leave nothing on the screen (the
+        // loading panel included) until the new scene comes; it goes when that scene replaces it.
+        if (background_ && engine_.openScenes().size() == 1 && engine_.openScenes()[0]->name() == name) {
+            later.emplace_back(name, operation);
+            continue;
+        }
         if (!engine_.closeScene(name)) {
             engine_.log().write("cannot close scene \"" + name + "\": it is not open");
             operation->failed_ = true;
@@ -146,7 +153,7 @@ void SceneLoader::frameBoundary() {
         operation->progress_ = 1;
         operation->done_ = true;
     }
-    pendingCloses_.clear();
+    pendingCloses_ = std::move(later);
 
     if (pendingLoad_) {
         int index = *pendingLoad_;
@@ -189,6 +196,12 @@ void SceneLoader::finishBackground() {
     if (scene) {
         engine_.openScene(std::move(scene));
         operation->progress_ = 1;
+        // The closes that waited for this scene are done: opening it closed the others.
+        for (auto& [name, close] : pendingCloses_) {
+            close->progress_ = 1;
+            close->done_ = true;
+        }
+        pendingCloses_.clear();
     } else {
         engine_.log().write(error);
         operation->failed_ = true;

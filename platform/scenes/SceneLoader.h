@@ -35,7 +35,8 @@ public:
     /// Starts reading and building `name` on a worker thread; the scene replaces the open ones
     /// at the first frame boundary after the work is done.
     std::shared_ptr<LoadOperation> loadAsync(const std::string& name);
-    /// Closes the open scene `name` at the next frame boundary.
+    /// Closes the open scene `name` at the next frame boundary; the only open scene, while a
+    /// background load is under way, stays until the loaded scene replaces it.
     std::shared_ptr<LoadOperation> closeAsync(const std::string& name);
     /// Reads, builds and opens `name` now; a broken scene throws SceneError and the open scenes
     /// stay as they were.

@@ -1,8 +1,12 @@
 #include "platform/ui/PointerInput.h"
 
+#include <optional>
+
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 
@@ -10,7 +14,8 @@ namespace freerun {
 namespace {
 
 bool isWidget(const Component& c) {
-    return dynamic_cast<const Button*>(&c) || dynamic_cast<const Toggle*>(&c) || dynamic_cast<const Slider*>(&c);
+    return dynamic_cast<const Button*>(&c) || dynamic_cast<const Toggle*>(&c) || dynamic_cast<const Slider*>(&c) ||
+           dynamic_cast<const ScrollRect*>(&c);
 }
 
 bool takesPointers(const Component& widget) {
@@ -19,9 +24,13 @@ bool takesPointers(const Component& widget) {
     return !button || button->interactable;
 }
 
+// A widget scrolled out of its list's window is still laid out there, but hidden: it must not
+// take the pointer that the list or whatever lies below means to have.
 bool covers(const Component& widget, Vec2 point) {
     const RectTransform* rect = widget.getComponent<RectTransform>();
-    return rect && rect->canvasRect().contains(point);
+    if (!rect || !rect->canvasRect().contains(point)) return false;
+    std::optional<Rect> clip = RectMask::clipRectOf(widget.gameObject());
+    return !clip || clip->contains(point);
 }
 
 template <class T>
@@ -46,6 +55,7 @@ void PointerInput::pointerDown(int id, Vec2 canvasPoint) {
     held_[id] = widget;
     if (auto* button = dynamic_cast<Button*>(widget)) button->press();
     if (auto* slider = dynamic_cast<Slider*>(widget)) slider->setValueFromCanvasX(canvasPoint.x);
+    if (auto* list = dynamic_cast<ScrollRect*>(widget)) list->beginDrag(canvasPoint.y);
 }
 
 void PointerInput::pointerMove(int id, Vec2 canvasPoint) {
@@ -53,6 +63,8 @@ void PointerInput::pointerMove(int id, Vec2 canvasPoint) {
     if (it == held_.end()) return;
     if (auto* slider = dynamic_cast<Slider*>(it->second.get()))
         if (takesPointers(*slider)) slider->setValueFromCanvasX(canvasPoint.x);
+    if (auto* list = dynamic_cast<ScrollRect*>(it->second.get()))
+        if (takesPointers(*list)) list->drag(canvasPoint.y);
 }
 
 void PointerInput::pointerUp(int id, Vec2 canvasPoint) {
@@ -67,6 +79,8 @@ void PointerInput::pointerUp(int id, Vec2 canvasPoint) {
         button->release(takesPointers(*button) && covers(*button, canvasPoint));
     if (auto* toggle = dynamic_cast<Toggle*>(widget))
         if (widgetAt(canvasPoint) == toggle) toggle->setIsOn(!toggle->isOn);
+    // Likewise a list switched off mid-drag must not stay held, or it never settles again.
+    if (auto* list = dynamic_cast<ScrollRect*>(widget)) list->endDrag();
 }
 
 void PointerInput::pressObject(GameObject& object) {
@@ -87,6 +101,10 @@ void PointerInput::clickObject(GameObject& object) {
 
 void PointerInput::slideObject(GameObject& object, float value) {
     if (auto* slider = usable<Slider>(object)) slider->setValue(value);
+}
+
+void PointerInput::scrollObject(GameObject& object, float offset) {
+    if (auto* list = usable<ScrollRect>(object)) list->scrollTo(offset);
 }
 
 }  // namespace freerun

@@ -13,20 +13,21 @@ class Engine;
 class GameObject;
 
 /// Routes pointers (mouse, fingers, input scripts) to the UI widgets under them: buttons,
-/// toggles and sliders with a RectTransform. Several pointers may be down at once, each holding
-/// its own widget. A widget takes a pointer only while active and enabled (and, for a button,
-/// interactable); where widgets overlap, the later one in hierarchy order is on top.
+/// toggles, sliders and scroll lists with a RectTransform. Several pointers may be down at once,
+/// each holding its own widget. A widget takes a pointer only while active and enabled (and, for
+/// a button, interactable), and only inside its clip rect (see RectMask); where widgets overlap,
+/// the later one in hierarchy order is on top.
 class PointerInput final : public EngineSystem {
 public:
     explicit PointerInput(Engine& engine) : engine_(engine) {}
 
     /// Pointer `id` went down at `canvasPoint`: presses the button there or starts dragging the
-    /// slider there. A pointer already down is let go first.
+    /// slider or scroll list there. A pointer already down is let go first.
     void pointerDown(int id, Vec2 canvasPoint);
-    /// Pointer `id` moved: drags the slider it holds.
+    /// Pointer `id` moved: drags the slider or scroll list it holds.
     void pointerMove(int id, Vec2 canvasPoint);
     /// Pointer `id` let go: releases its button (a click if still on it), flips its toggle if it
-    /// is still on it, ends its slider drag.
+    /// is still on it, ends its slider or scroll list drag.
     void pointerUp(int id, Vec2 canvasPoint);
 
     /// Presses the button on `object`, as a pointer going down on it would.
@@ -37,6 +38,8 @@ public:
     void clickObject(GameObject& object);
     /// Sets the slider on `object` to `value`.
     void slideObject(GameObject& object, float value);
+    /// Scrolls the list on `object` to `offset`, from where it glides to its rest.
+    void scrollObject(GameObject& object, float offset);
 
 private:
     /// The topmost widget taking pointers at `point`, or null.

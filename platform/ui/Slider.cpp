@@ -18,14 +18,20 @@ const FieldTable& Slider::fields() {
     return table;
 }
 
-void Slider::setValue(float v) {
+float Slider::constrained(float v) const {
     // An editor may leave the ends swapped; the range is still the span between them.
     float next = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
-    if (wholeNumbers) next = std::round(next);
+    return wholeNumbers ? std::round(next) : next;
+}
+
+void Slider::setValue(float v) {
+    float next = constrained(v);
     if (next == value) return;
     value = next;
     onValueChanged.fire(value);
 }
+
+void Slider::setValueWithoutNotify(float v) { value = constrained(v); }
 
 void Slider::setValueFromCanvasX(float x) {
     const RectTransform* rect = getComponent<RectTransform>();

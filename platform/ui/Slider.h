@@ -23,6 +23,9 @@ public:
 
     /// Sets the value clamped to the range (rounded when wholeNumbers); a change fires onValueChanged.
     void setValue(float v);
+    /// Sets the value clamped and rounded as setValue does, firing nothing: for a component that
+    /// shows its own state on the slider (a seek bar, say).
+    void setValueWithoutNotify(float v);
     /// Sets the value that canvas x `x` points at across the rect; points beyond an end count as
     /// that end. Without a RectTransform, or with a rect of no width, nothing changes.
     void setValueFromCanvasX(float x);
@@ -30,6 +33,10 @@ public:
 protected:
     /// An edited range or value takes the value back into the range.
     void onFieldChanged(const std::string&) override { setValue(value); }
+
+private:
+    /// `v` taken into the range, rounded when wholeNumbers.
+    float constrained(float v) const;
 };
 
 }  // namespace freerun

@@ -36,7 +36,9 @@ TEST_F(Headless, TheDumpHoldsTheSceneAndRepeatsRunForRun) {
     EXPECT_EQ(dump["scene"], "Title");
     EXPECT_EQ(dump["frame"], 30);
     EXPECT_EQ(dump["timeScale"], 1.0);
-    EXPECT_TRUE(dump["sky"].is_null());
+    EXPECT_EQ(dump["sky"], "Sunset");
+    EXPECT_TRUE(dump["mixer"].is_null());
+    EXPECT_EQ(dump["screen"]["autorotateToLandscapeLeft"], true) << "the title allows landscape-left";
     const auto& object = dump["objects"][0];
     EXPECT_EQ(object["path"], "/TitleScreen");
     EXPECT_EQ(object["active"], true);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/PlatformComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/scenes/ComponentRegistry.h"
 #include "platform/scenes/ProjectFile.h"
@@ -14,6 +15,7 @@ struct GameContent : ::testing::Test {
     ComponentRegistry registry;
     std::unique_ptr<Engine> engine;
     void SetUp() override {
+        registerPlatformComponents(registry);
         registerGameComponents(registry);
         engine = std::make_unique<Engine>(readProjectFile(FREERUN_CONTENT_DIR "/project.json"), registry,
                                           FREERUN_CONTENT_DIR);

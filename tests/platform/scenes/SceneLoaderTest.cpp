@@ -197,6 +197,26 @@ TEST_F(ContentFolder, ClosingASceneByNameAndClosingOneThatIsNotOpen) {
     EXPECT_EQ(engine().activeScene(), nullptr);
 }
 
+TEST_F(ContentFolder, TheOnlyOpenSceneAskedToCloseDuringABackgroundLoadStaysUntilReplaced) {
+    engine().scenes().openNow("First");
+    engine().scenes().setLockstep(true);
+    auto close = engine().scenes().closeAsync("First");
+    auto load = engine().scenes().loadAsync("Second");
+    while (!load->isDone()) {
+        engine().frame(0.02);
+        ASSERT_NE(engine().activeScene(), nullptr) << "the loading scene stays on the screen";
+    }
+    EXPECT_EQ(engine().activeScene()->name(), "Second");
+    EXPECT_TRUE(close->isDone());
+    EXPECT_FALSE(close->failed());
+
+    // Without a load under way, or with another scene open beside it, the close goes at once.
+    auto again = engine().scenes().closeAsync("Second");
+    engine().frame(0.02);
+    EXPECT_TRUE(again->isDone());
+    EXPECT_EQ(engine().activeScene(), nullptr);
+}
+
 TEST_F(ContentFolder, TemplateCopiesStandAtTheirPoseWithTheirOwnInnerReferences) {
     engine().scenes().openNow("First");
     Recorder::journal().clear();

@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
 #include "tests/support/TestEngine.h"
 
 namespace freerun::test {
@@ -166,6 +167,54 @@ TEST_F(WidgetFixture, AToggleFlipsOnlyWhenThePointerWentDownAndUpOnIt) {
     pointers.clickObject(t.gameObject());
     EXPECT_TRUE(t.isOn);
     EXPECT_EQ(events(), (std::vector<int>{0, 1}));
+}
+
+/// Three toggles of one choice, each reporting its changes to a recorder of its own name.
+class ToggleChoice : public WidgetFixture {
+protected:
+    ToggleGroup& group = TestEngine::add<ToggleGroup>(world.object("Levels"));
+    Toggle& low = member("low", {0, 0, 100, 100}, true);
+    Toggle& mid = member("mid", {100, 0, 100, 100}, false);
+    Toggle& high = member("high", {200, 0, 100, 100}, false);
+
+    Toggle& member(const std::string& name, Rect at, bool on) {
+        Toggle& t = widget<Toggle>(name, at);
+        t.isOn = on;
+        t.group = &group;
+        t.onValueChanged.bind({&world.recorder(name + "Heard"), "Add", std::nullopt});
+        return t;
+    }
+    std::vector<std::string> changes() const {
+        std::vector<std::string> out;
+        for (const std::string& entry : Recorder::journal())
+            if (entry.find("Heard:Add ") != std::string::npos) out.push_back(entry);
+        return out;
+    }
+};
+
+TEST_F(ToggleChoice, ChoosingOneSwitchesTheOthersOffBeforeItsOwnChangeFires) {
+    pointers.clickObject(high.gameObject());
+    EXPECT_FALSE(low.isOn);
+    EXPECT_TRUE(high.isOn);
+    EXPECT_EQ(changes(), (std::vector<std::string>{"lowHeard:Add 0", "highHeard:Add 1"}));
+}
+
+TEST_F(ToggleChoice, TheChosenOneStaysOnUnlessTheGroupAllowsNone) {
+    pointers.clickObject(low.gameObject());
+    EXPECT_TRUE(low.isOn);
+    EXPECT_TRUE(changes().empty());
+
+    group.allowSwitchOff = true;
+    pointers.clickObject(low.gameObject());
+    EXPECT_FALSE(low.isOn);
+}
+
+TEST_F(ToggleChoice, AnInactiveGroupTiesNothing) {
+    group.gameObject().setActive(false);
+    mid.setIsOn(true);
+    low.setIsOn(false);
+    EXPECT_FALSE(low.isOn);
+    EXPECT_TRUE(mid.isOn);
 }
 
 struct SetValueCase {

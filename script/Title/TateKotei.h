@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+
+namespace freerun {
+
+/// Lets the screen turn on its own to landscape-left from the moment its scene starts; the
+/// permission then holds for the rest of the run.
+class TateKotei final : public Behaviour<TateKotei> {
+public:
+    static const FieldTable& fields();
+
+protected:
+    void onStart() override;
+};
+
+}  // namespace freerun
