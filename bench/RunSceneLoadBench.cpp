@@ -1,6 +1,6 @@
 // The selection screen's START as a windowed run does it: the loading panel shows while the
 // loader reads and builds FreeRun6 (the expressway's meshes included) on its worker, and the loop
-// keeps drawing frames, the panel's progress bar following the load. Reports the longest frame of
+// keeps drawing frames at 60 a second, the panel's progress bar following the load. Reports the longest frame of
 // the loop from the click until a second after the scene opened, the opening frame included (a
 // smooth loading screen needs it under 33 ms), how many loading frames there were and in how many
 // of them the bar moved on.
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "platform/PlatformComponents.h"
 #include "platform/core/Engine.h"
@@ -37,10 +38,12 @@ void BM_LoadingScreenOfFreeRun6(benchmark::State& state) {
         engine.system<PointerInput>().clickObject(*engine.find("/Canvas/StartButton"));
         int afterOpen = -1;
         float shown = -1;
+        const auto frameTime = std::chrono::microseconds(16667);
         while (afterOpen < 60) {
             auto before = std::chrono::steady_clock::now();
             engine.frame(1.0 / 60);
             double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+            std::this_thread::sleep_until(before + frameTime);
             longest = std::max(longest, ms);
             bool open = engine.activeScene()->name() == "FreeRun6";
             if (afterOpen < 0 && open) {

@@ -33,7 +33,7 @@ void FieldCodec<Event>::decode(const Value& v, Event& out, const FieldContext& c
         if (!object || !object->isString()) throw FieldError(place + "needs an \"object\" path");
         if (!component || !component->isString()) throw FieldError(place + "needs a \"component\" type");
         if (!operation || !operation->isString()) throw FieldError(place + "needs an \"operation\" name");
-        if (arg && !arg->isNumber()) throw FieldError(place + "\"arg\" must be a number");
+        if (arg && !arg->isNumber()) throw FieldError(place + "\"arg\" must be a number, got " + arg->describe());
         GameObject* target = ctx.resolveObject(object->asString());
         if (!target) throw FieldError(place + "no object at path \"" + object->asString() + "\"");
         Component* found = nullptr;
@@ -44,7 +44,8 @@ void FieldCodec<Event>::decode(const Value& v, Event& out, const FieldContext& c
         const OperationInfo* op = found->table().operation(operation->asString());
         if (!op) throw FieldError(place + component->asString() + " has no operation \"" + operation->asString() + "\"");
         if (arg && !op->takesFloat)
-            throw FieldError(place + "\"" + operation->asString() + "\" takes no argument");
+            throw FieldError(place + component->asString() + " operation \"" + operation->asString() +
+                             "\" takes no argument");
         std::optional<float> argument;
         if (arg) argument = static_cast<float>(arg->asNumber());
         event.bind({found, operation->asString(), argument});

@@ -94,6 +94,46 @@ INSTANTIATE_TEST_SUITE_P(Table, EnterChecks, ::testing::Values(
                                                {"at": 0.2, "click": "/Canvas/AIButton"}])", "Select"}
 ), [](const auto& info) { return info.param.what; });
 
+struct Stop {
+    const char* what;
+    const char* scene;
+    const char* input;
+    double timeScale;
+    const char* shown;   // a panel that is shown at the end
+    const char* hidden;  // and one that is not, if any
+};
+
+class Stops : public Headless, public ::testing::WithParamInterface<Stop> {};
+
+TEST_P(Stops, StopAndResumeTheDriveThroughTheScenesOwnButtons) {
+    write("input.json", GetParam().input);
+    RunResult r = freerun(save() + "--scene " + GetParam().scene + " --seconds 1 --input " + path("input.json") +
+                          " --dump " + path("d.json"));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(nlohmann::json::parse(read("d.json"))["timeScale"], GetParam().timeScale);
+    auto objects = this->objects("d.json");
+    EXPECT_TRUE(objects.at(GetParam().shown)["active"].get<bool>());
+    if (GetParam().hidden) {
+        EXPECT_FALSE(objects.at(GetParam().hidden)["active"].get<bool>());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Stops, ::testing::Values(
+    Stop{"PauseButton", "FreeRun", R"([{"at": 0.2, "click": "/PauseCanvas/PauseButton"}])", 0,
+         "/PauseCanvas/PausePanel", nullptr},
+    Stop{"ResumeButton", "FreeRun", R"([{"at": 0.2, "click": "/PauseCanvas/PauseButton"},
+                                        {"at": 0.4, "click": "/PauseCanvas/PausePanel/ResumeButton"}])", 1,
+         "/PauseCanvas/PauseButton", "/PauseCanvas/PausePanel"},
+    Stop{"MusicTab", "FreeRun6", R"([{"at": 0.2, "click": "/HUD/MusicTab"}])", 0, "/HUD/MusicPanel",
+         "/HUD/SpeakerPanel"},
+    Stop{"SpeakerAfterMusic", "FreeRun6", R"([{"at": 0.2, "click": "/HUD/MusicTab"},
+                                             {"at": 0.3, "click": "/HUD/SpeakerTab"}])", 0, "/HUD/SpeakerPanel",
+         "/HUD/MusicPanel"},
+    Stop{"DriveTab", "FreeRunAI", R"([{"at": 0.2, "click": "/HUD/SettingTab"},
+                                      {"at": 0.4, "click": "/HUD/PlayTab"}])", 1, "/HUD/Accel",
+         "/HUD/SettingPanel"}
+), [](const auto& info) { return info.param.what; });
+
 // Every way through the menus reaches a scene that loads; the run menu's return panel leads back.
 TEST_F(MenuFlow, TheReturnPanelLeadsBackToTheSelectionAndTheGameStaysStopped) {
     write("input.json", R"([
