@@ -59,7 +59,7 @@ void Engine::frame(double unscaledDt) {
     time_.scaledTime_ += unscaledDt * time_.timeScale_;
 
     keyboard_.update(time_.unscaledDelta_);
-    for (EngineSystem* s : systems_) s->input();
+    eachSystem(&EngineSystem::input);
 
     loader_->frameBoundary();
 
@@ -69,8 +69,8 @@ void Engine::frame(double unscaledDt) {
     routines_.resumeDue();
     delayedCalls_.runDue();
 
-    for (EngineSystem* s : systems_) s->updateVisibility();
-    for (EngineSystem* s : systems_) s->present();
+    eachSystem(&EngineSystem::updateVisibility);
+    eachSystem(&EngineSystem::present);
 
     removeDestroyed();
 }
@@ -83,9 +83,9 @@ void Engine::physicsSteps() {
         time_.steps_ += 1;
         time_.inStep_ = true;
         runHooks(Hook::Step);
-        for (EngineSystem* s : systems_) s->integrate(static_cast<float>(step));
+        eachSystem(&EngineSystem::integrate, static_cast<float>(step));
         time_.inStep_ = false;
-        for (EngineSystem* s : systems_) s->deliverContacts();
+        eachSystem(&EngineSystem::deliverContacts);
     }
 }
 

@@ -85,6 +85,12 @@ public:
 
 private:
     enum class Hook { Step, Frame };
+    /// Runs `phase` of every system. A system made during the phase (the pointer input, by a
+    /// scripted click) takes part in it too, after the others.
+    template <class... Args>
+    void eachSystem(void (EngineSystem::*phase)(Args...), Args... args) {
+        for (std::size_t i = 0; i < systems_.size(); ++i) (systems_[i]->*phase)(args...);
+    }
     void runHooks(Hook hook);
     void runStartsDue();
     static void collectLive(GameObject& object, std::vector<Component*>& out);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/core/RegisteredInstance.h"
 #include "tests/support/TestEngine.h"
 
@@ -45,6 +48,31 @@ INSTANTIATE_TEST_SUITE_P(Table, PhysicsSteps, ::testing::Values(
     StepCase{"half speed halves the steps", 0.02, 0.5f, 100, 50},
     StepCase{"time scale 0 runs none", 0.02, 0, 100, 0},
     StepCase{"a 2 s stall pays back at most 1/3 s of steps", 2.0, 1, 1, 16}));
+
+/// Counts its input phases; on its first one it adds `more` systems to the engine, as a scripted
+/// click makes the pointer input.
+struct AddingSystem : EngineSystem {
+    Engine* engine = nullptr;
+    std::vector<AddingSystem>* more = nullptr;
+    int inputs = 0;
+    void input() override {
+        ++inputs;
+        if (more)
+            for (auto& m : *std::exchange(more, nullptr)) engine->addSystem(m);
+    }
+};
+
+TEST(Systems, OnesAddedDuringAPhaseTakePartInItAtOnce) {
+    TestEngine t;
+    std::vector<AddingSystem> added(40);  // enough that the engine's list of systems grows
+    AddingSystem first;
+    first.engine = t.engine.get();
+    first.more = &added;
+    t.engine->addSystem(first);
+    t.frames(2);
+    EXPECT_EQ(first.inputs, 2);
+    for (const auto& a : added) EXPECT_EQ(a.inputs, 2);
+}
 
 TEST(FrameTime, StepHooksSeeTheStepLengthAndFrameHooksTheScaledFrameTime) {
     TestEngine t;
