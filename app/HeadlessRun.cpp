@@ -6,6 +6,7 @@
 #include "app/ScriptedInput.h"
 #include "app/StateDump.h"
 #include "platform/PlatformComponents.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/scenes/ComponentRegistry.h"
 #include "platform/scenes/ProjectFile.h"
@@ -53,6 +54,14 @@ int runGame(const RunOptions& options, std::ostream& report, std::ostream& error
     Engine engine(project, registry, options.contentRoot);
     engine.log().setSink([&out](const std::string& line) { out << line << "\n"; });
     engine.random().seed(options.seed);
+    // A recording is rendered on the game clock, so it takes the place of the sound device.
+    try {
+        if (options.audioOut) engine.system<AudioSystem>().recordTo(*options.audioOut);
+        else if (!options.headless) engine.system<AudioSystem>().useDevice();
+    } catch (const ClipError& e) {
+        errors << "freerun: " << e.what() << "\n";
+        return 1;
+    }
     auto warn = [&engine](const std::string& line) { engine.log().write(line); };
     engine.setStore(std::make_unique<SaveStore>(options.saveFile ? std::filesystem::path(*options.saveFile) : SaveStore::defaultPath(), warn));
     for (const PrefSetting& p : options.prefs) {

@@ -70,6 +70,7 @@ std::optional<RunOptions> parseCommandLine(int argc, char** argv) {
     app.add_option("--fps", o.fps, "frames per second of the fixed frame time")->check(CLI::Range(1, 1000));
     app.add_option("--seed", o.seed, "seed of the game's random numbers");
     app.add_option("--dump", o.dumpFile, "write the scene state as JSON here after the last frame");
+    app.add_option("--audio-out", o.audioOut, "render the game's sound from the first frame into this WAV file");
     app.add_flag("--print-prefs", o.printPrefs, "print every saved key with its type and value as JSON");
     app.add_option("--content", o.contentRoot, "the content folder (default: the one the game was built with)");
     try {

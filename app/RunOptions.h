@@ -27,6 +27,8 @@ struct RunOptions {
     int fps = 60;
     unsigned long long seed = 1;
     std::optional<std::string> dumpFile;
+    /// A WAV file that gets everything the game sounds, rendered on the game clock.
+    std::optional<std::string> audioOut;
     bool printPrefs = false;
     std::string contentRoot;
 

@@ -48,7 +48,7 @@ nlohmann::json dumpState(Engine& engine) {
             {"time", engine.time().time()},
             {"timeScale", engine.time().timeScale()},
             {"sky", active && active->sky() ? nlohmann::json(active->sky()->name) : nlohmann::json()},
-            {"mixer", nullptr},
+            {"mixer", engine.mixer().parameters()},
             {"screen", {{"autorotateToLandscapeLeft", engine.screen().autorotateToLandscapeLeft}}},
             {"objects", objects}};
 }

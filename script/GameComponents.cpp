@@ -11,6 +11,15 @@
 #include "script/Culling/HandmadeCulling.h"
 #include "script/Culling/cullTest.h"
 #include "script/Menu/GetX.h"
+#include "script/Menu/MusicStart.h"
+#include "script/Music/AudioVolume.h"
+#include "script/Music/BGM_Random.h"
+#include "script/Music/BGM_Random1.h"
+#include "script/Music/BGMsPOS.h"
+#include "script/Music/FadeOut.h"
+#include "script/Music/SEVolume.h"
+#include "script/Music/SEsPOS.h"
+#include "script/Music/trush/AudioVolume_Load.h"
 #include "script/Pose/MusicPlayerONOFF.h"
 #include "script/Pose/ON_OFF_control.h"
 #include "script/Pose/Pause.h"
@@ -109,6 +118,15 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<YokoKotei>();
     registry.add<CameraChange>();
     registry.add<FadeInImage>();
+    registry.add<AudioVolume>();
+    registry.add<SEVolume>();
+    registry.add<BGMsPOS>();
+    registry.add<SEsPOS>();
+    registry.add<AudioVolume_Load>();
+    registry.add<BGM_Random>();
+    registry.add<BGM_Random1>();
+    registry.add<FadeOut>();
+    registry.add<MusicStart>();
 }
 
 }  // namespace freerun

@@ -1,22 +1,25 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
 
 namespace freerun {
 
-/// A player of one sound clip on an object: what it plays, how loud, at what pitch, and whether
-/// it is playing.
+/// A player of sound clips on an object: its own clip, played, stopped, paused and looped, and
+/// one-shots played on top of it. Playback runs on the unscaled clock (the game stopping its
+/// time scale does not stop sounds; the game stops them itself), moved on once a frame by the
+/// audio system, so whether a player is playing follows the clips' lengths exactly, headless too.
 class AudioSource final : public Behaviour<AudioSource> {
 public:
     static const FieldTable& fields();
 
-    /// The clip's name in the game's sounds.
-    std::string clip;
-    /// 0..1.
-    float volume = 1;
-    /// Playback speed: 2 plays an octave up and twice as fast.
+    /// What play() plays.
+    AudioClipRef clip;
+    /// Playback speed: 2 plays an octave up and in half the time.
     float pitch = 1;
     bool loop = false;
     /// Starts playing when its object becomes active.
@@ -24,17 +27,54 @@ public:
     /// The mixer group the sound goes through: "Master", "BGM" or "SE".
     std::string output = "Master";
 
-    /// Plays the clip from its start.
+    /// 0..1; a value outside is taken to the nearer end.
+    float volume() const { return volume_; }
+    void setVolume(float v);
+
+    /// Plays the clip from its start (a playing clip starts over); one-shots go on.
     void play();
+    /// Stops the clip and every one-shot.
     void stop();
-    bool isPlaying() const { return playing_; }
+    /// Holds the clip where it is, and its one-shots; unPause goes on from there.
+    void pause();
+    void unPause();
+    /// Plays `once` to its end on top of whatever plays, at volume × `volumeScale`, never looping.
+    void PlayOneShot(const AudioClipRef& once, float volumeScale = 1);
+    /// Whether the clip or any one-shot is sounding; a paused player is not.
+    bool isPlaying() const { return !voices_.empty() && !paused_; }
+    /// Seconds into the clip (0 when it is not playing).
+    float time() const;
+    /// Moves the playing clip to `seconds` into it.
+    void setTime(float seconds);
+
+    /// One sound this player is making, as the audio system mixes it.
+    struct Voice {
+        /// Unique for the engine's run, so the output can follow a voice from frame to frame.
+        std::uint64_t id = 0;
+        AudioClipRef clip;
+        /// Seconds into the clip.
+        double position = 0;
+        float volumeScale = 1;
+        bool oneShot = false;
+    };
+    const std::vector<Voice>& voices() const { return voices_; }
+    bool paused() const { return paused_; }
+    /// Called by the audio system once a frame: every voice moves on `seconds` × pitch; a looping
+    /// clip wraps, an ended voice goes.
+    void advance(double seconds);
 
 protected:
+    void onCreated() override;
     void onEnabled() override;
     void onDisabled() override;
 
 private:
-    bool playing_ = false;
+    Voice* clipVoice();
+    const Voice* clipVoice() const;
+
+    float volume_ = 1;
+    bool paused_ = false;
+    std::vector<Voice> voices_;
 };
 
 }  // namespace freerun

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/core/DelayedCalls.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/GameTime.h"
@@ -45,6 +47,10 @@ public:
     SceneLoader& scenes() { return *loader_; }
     Random& random() { return random_; }
     Screen& screen() { return screen_; }
+    /// The game's one mixer; it lives as long as the engine, across scenes.
+    AudioMixer& mixer() { return mixer_; }
+    /// The content's sounds, read once each.
+    ClipLibrary& clips() { return clips_; }
     Log& log() { return log_; }
     DelayedCalls& delayedCalls() { return delayedCalls_; }
     RoutineScheduler& routines() { return routines_; }
@@ -104,6 +110,8 @@ private:
     std::unique_ptr<SaveStore> store_;
     Random random_;
     Screen screen_;
+    AudioMixer mixer_;
+    ClipLibrary clips_;
     Log log_;
     DelayedCalls delayedCalls_{time_};
     RoutineScheduler routines_{time_};

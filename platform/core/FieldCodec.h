@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -16,6 +17,9 @@
 #include "platform/core/Vec3.h"
 
 namespace freerun {
+
+class AudioMixer;
+struct AudioClip;
 
 /// What is wrong with one field value; the scene loader adds the file and place.
 class FieldError : public std::runtime_error {
@@ -35,6 +39,10 @@ public:
     virtual bool hasTemplate(const std::string& name) const = 0;
     /// The path of `relative` ("roads/Expressway.json") in the content folder.
     virtual std::string contentFile(const std::string& relative) const = 0;
+    /// The content's sound `name`; throws FieldError if it is missing or does not decode.
+    virtual std::shared_ptr<const AudioClip> clip(const std::string& name) const = 0;
+    /// The mixer called `name`, or null.
+    virtual AudioMixer* mixer(const std::string& name) const = 0;
 };
 
 /// How a field's member type reads from and writes to a Value. Specialise it beside a new type.

@@ -3,24 +3,16 @@
 #include "platform/core/Engine.h"
 #include "platform/core/FieldTable.h"
 #include "platform/core/Lifecycle.h"
-#include "platform/scenes/SceneLoader.h"
+#include "platform/scenes/EngineFieldContext.h"
 
 namespace freerun {
 
 namespace {
 
-class OpenScenes final : public FieldContext {
+class OpenScenes final : public EngineFieldContext {
 public:
-    explicit OpenScenes(Engine& engine) : engine_(engine) {}
+    explicit OpenScenes(Engine& engine) : EngineFieldContext(engine) {}
     GameObject* resolveObject(const std::string& path) const override { return engine_.find(path); }
-    const SkyMaterial* sky(const std::string& name) const override { return engine_.project().sky(name); }
-    bool hasTemplate(const std::string& name) const override { return engine_.scenes().hasTemplate(name); }
-    std::string contentFile(const std::string& relative) const override {
-        return engine_.scenes().contentRoot() + "/" + relative;
-    }
-
-private:
-    Engine& engine_;
 };
 
 }  // namespace

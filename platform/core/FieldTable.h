@@ -80,6 +80,15 @@ public:
     Builder& state(std::string name, M Owner::*member) {
         return add(std::move(name), member, false);
     }
+    /// A value the component works out (whether a player is playing, say): dumps show it.
+    template <class M>
+    Builder& shown(std::string name, M (T::*getter)() const) {
+        table_.fields_.push_back(
+            {std::move(name), false, false,
+             [](Component&, const Value&, const FieldContext&) { throw FieldError("is worked out, not set"); },
+             [getter](const Component& c) { return FieldCodec<M>::encode((static_cast<const T&>(c).*getter)()); }});
+        return *this;
+    }
     /// Marks the field just listed as required.
     Builder& required() {
         table_.fields_.back().required = true;

@@ -1,6 +1,7 @@
 #include "platform/scenes/SceneBuilder.h"
 
 #include "platform/core/Engine.h"
+#include "platform/scenes/EngineFieldContext.h"
 #include "platform/scenes/SceneError.h"
 #include "platform/scenes/SceneLoader.h"
 
@@ -31,15 +32,10 @@ std::unique_ptr<GameObject> makeObject(Engine& engine, const ObjectDescription& 
 }
 
 /// Resolves "/Root/Child" among the roots being built.
-class BuildContext : public FieldContext {
+class BuildContext : public EngineFieldContext {
 public:
     BuildContext(Engine& engine, const std::vector<std::unique_ptr<GameObject>>& roots)
-        : engine_(engine), roots_(roots) {}
-    const SkyMaterial* sky(const std::string& name) const override { return engine_.project().sky(name); }
-    bool hasTemplate(const std::string& name) const override { return engine_.scenes().hasTemplate(name); }
-    std::string contentFile(const std::string& relative) const override {
-        return engine_.scenes().contentRoot() + "/" + relative;
-    }
+        : EngineFieldContext(engine), roots_(roots) {}
     GameObject* resolveObject(const std::string& path) const override {
         if (path.size() < 2 || path[0] != '/') return nullptr;
         std::string rest = path.substr(1);
@@ -53,7 +49,6 @@ public:
     }
 
 private:
-    Engine& engine_;
     const std::vector<std::unique_ptr<GameObject>>& roots_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -12,12 +13,15 @@ namespace freerun {
 namespace {
 /// Previous within this many seconds of a track's start goes to the track before.
 constexpr float kRestartAfter = 3;
+/// The sound is put back in step with the player when the two are further apart than this (a seek).
+constexpr float kOutOfStep = 0.05f;
 }  // namespace
 
 const FieldTable& MusicPlayer::fields() {
     static const FieldTable table = FieldTable::of<MusicPlayer>("MusicPlayer", [](auto& t) {
         t.field("tracks", &MusicPlayer::tracks)
             .field("playOnStart", &MusicPlayer::playOnStart)
+            .field("audioSource", &MusicPlayer::audioSource)
             .field("nowPlaying", &MusicPlayer::nowPlaying)
             .field("elapsedText", &MusicPlayer::elapsedText)
             .field("totalText", &MusicPlayer::totalText)
@@ -77,11 +81,35 @@ std::string MusicPlayer::clock(float seconds) {
 
 void MusicPlayer::onStart() {
     if (playOnStart) Play();
+    sound();
 }
 
+// The operations change the state only; each frame first puts the sound in step with it, then
+// moves the playback clock on by the frame time, as the audio system moves the sound on at the
+// frame's end, so a track's sound and its shown time never part.
 void MusicPlayer::onFrame() {
+    sound();
     if (playing && hasTrack()) advance(engine().time().unscaledDeltaTime());
     show();
+}
+
+void MusicPlayer::sound() {
+    if (!audioSource) return;
+    AudioSource& source = *audioSource;
+    const AudioClipRef clip = hasTrack() ? tracks[track].clip : nullptr;
+    if (!playing || !clip) {
+        if (source.isPlaying()) source.pause();
+        return;
+    }
+    if (source.clip != clip || source.voices().empty()) {
+        source.clip = clip;
+        source.loop = false;
+        source.play();
+        source.setTime(elapsed);
+        return;
+    }
+    if (source.paused()) source.unPause();
+    if (std::abs(source.time() - elapsed) > kOutOfStep) source.setTime(elapsed);
 }
 
 bool MusicPlayer::hasTrack() {

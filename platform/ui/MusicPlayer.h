@@ -8,6 +8,7 @@
 
 namespace freerun {
 
+class AudioSource;
 class Slider;
 class Text;
 class Toggle;
@@ -20,7 +21,8 @@ class Toggle;
 /// time scale at 0. It advances only in this component's frame hook, which runs only while its
 /// object is active: keep the player on an object that stays active and put its texts and
 /// buttons in the panel the menu shows and hides, so that closing the panel does not stop the
-/// music. Every UI reference may be left unset.
+/// music. Every UI reference may be left unset. The tracks sound through `audioSource`, which
+/// the player keeps on the current track's clip, at the player's place in it, paused with it.
 class MusicPlayer final : public Behaviour<MusicPlayer> {
 public:
     static const FieldTable& fields();
@@ -28,6 +30,9 @@ public:
     std::vector<MusicTrack> tracks;
     /// Starts playing the first track when the component starts.
     bool playOnStart = false;
+    /// The player the tracks sound through (its output group decides their mixer level); unset
+    /// plays them silently.
+    Ref<AudioSource> audioSource;
     /// The current title.
     Ref<Text> nowPlaying;
     /// Seconds into the current track, as m:ss.
@@ -81,6 +86,9 @@ private:
     /// The index of the track that plays after the current one.
     int following();
     void advance(float seconds);
+    /// Puts the audio source on the current track's clip at `elapsed`, playing or paused as the
+    /// player is.
+    void sound();
     void show();
 };
 

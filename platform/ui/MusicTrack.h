@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/FieldCodec.h"
 
 namespace freerun {
@@ -10,15 +11,16 @@ namespace freerun {
 /// it runs.
 struct MusicTrack {
     std::string title;
-    /// A clip name under the content's audio ("music/night_loop").
-    std::string clip;
-    /// In seconds; always positive.
+    /// The sound, or none for a track that is only shown.
+    AudioClipRef clip;
+    /// In seconds; always positive. A track with a clip lasts as long as the clip.
     float length = 0;
     bool operator==(const MusicTrack&) const = default;
 };
 
-/// Written as {"title": "Night Loop", "clip": "music/night_loop", "length": 183.5}. A title and a
-/// positive length are required, the clip may be left out; any other key is refused.
+/// Written as {"title": "Night Loop", "clip": "music/night_loop"}: a title, and a clip (a sound under
+/// content/audio) or, for a track without sound, a positive "length" in seconds; not both, as a
+/// clip has its own length. Any other key is refused.
 template <>
 struct FieldCodec<MusicTrack> {
     static void decode(const Value& v, MusicTrack& out, const FieldContext& ctx);

@@ -37,7 +37,7 @@ TEST_F(Headless, TheDumpHoldsTheSceneAndRepeatsRunForRun) {
     EXPECT_EQ(dump["frame"], 30);
     EXPECT_EQ(dump["timeScale"], 1.0);
     EXPECT_EQ(dump["sky"], "Sunset");
-    EXPECT_TRUE(dump["mixer"].is_null());
+    EXPECT_EQ(dump["mixer"], (nlohmann::json{{"BGM", 0.0}, {"SE", 0.0}})) << "a fresh install plays at full level";
     EXPECT_EQ(dump["screen"]["autorotateToLandscapeLeft"], true) << "the title allows landscape-left";
     const auto& object = dump["objects"][0];
     EXPECT_EQ(object["path"], "/TitleScreen");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/FieldTable.h"
 #include "platform/scenes/SceneError.h"
 #include "platform/scenes/SceneLoader.h"
@@ -23,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<MusicTrack> kThreeTracks = {{"Intro", "music/intro", 10}, {"Bridge", "", 5}, {"Coda", "", 20}};
+const std::vector<MusicTrack> kThreeTracks = {{"Intro", nullptr, 10}, {"Bridge", nullptr, 5}, {"Coda", nullptr, 20}};
 
 /// A player of three tracks (10 s, 5 s, 20 s) with its UI in a panel: the player sits on an object
 /// that stays active, its texts, seek bar and shuffle toggle under "Panel".
@@ -148,7 +149,7 @@ TEST_F(PlayerFixture, KeepsPlayingWithTimeStoppedAndThePanelClosedButNotWithItsO
 }
 
 TEST_F(PlayerFixture, ShowsTitleTimesSeekShareTrackListAndShuffleEachFrame) {
-    player.tracks = {{"Night Loop", "music/night_loop", 183.5f}, {"Dawn", "", 65}};
+    player.tracks = {{"Night Loop", nullptr, 183.5f}, {"Dawn", nullptr, 65}};
     shuffleToggle.isOn = true;
     player.Play();
     world.engine->frame(7.9);
@@ -202,7 +203,7 @@ std::vector<int> shuffledRun(std::uint64_t seed, int ends) {
     TestEngine world;
     world.engine->random().seed(seed);
     auto& player = world.add<MusicPlayer>(world.object("Music"));
-    player.tracks = {{"A", "", 1}, {"B", "", 1}, {"C", "", 1}, {"D", "", 1}};
+    player.tracks = {{"A", nullptr, 1}, {"B", nullptr, 1}, {"C", nullptr, 1}, {"D", nullptr, 1}};
     player.shuffle = true;
     player.Play();
     std::vector<int> played;
@@ -235,7 +236,7 @@ TEST_F(PlayerFixture, ShuffleAppliesToNextAndALoneTrackFollowsItself) {
         player.Next();
         EXPECT_NE(player.track, before);
     }
-    player.tracks = {{"Only", "", 2}};
+    player.tracks = {{"Only", nullptr, 2}};
     player.track = 0;
     player.Play();
     world.engine->frame(2.5);
@@ -307,10 +308,9 @@ protected:
 };
 
 TEST_F(MusicScene, ReadsTracksAndWiresTheSeekBar) {
-    MusicPlayer* player = open(R"([{"title": "Night Loop", "clip": "music/night_loop", "length": 183.5},
-                                   {"title": "Dawn", "length": 65}])");
+    MusicPlayer* player = open(R"([{"title": "Night Loop", "length": 183.5}, {"title": "Dawn", "length": 65}])");
     ASSERT_NE(player, nullptr);
-    EXPECT_EQ(player->tracks, (std::vector<MusicTrack>{{"Night Loop", "music/night_loop", 183.5f}, {"Dawn", "", 65}}));
+    EXPECT_EQ(player->tracks, (std::vector<MusicTrack>{{"Night Loop", nullptr, 183.5f}, {"Dawn", nullptr, 65}}));
     t->frames(1, 1);
     EXPECT_TRUE(player->playing) << "playOnStart";
     EXPECT_EQ(t->engine->find("/Panel/Title")->getComponent<Text>()->text, "Night Loop");
@@ -321,8 +321,51 @@ TEST_F(MusicScene, ReadsTracksAndWiresTheSeekBar) {
     const Value dumped = MusicPlayer::fields().field("tracks")->get(*player);
     const Value first = dumped.asArray().at(0);
     EXPECT_EQ(*first.find("title"), Value("Night Loop"));
-    EXPECT_EQ(*first.find("clip"), Value("music/night_loop"));
+    EXPECT_EQ(first.find("clip"), nullptr) << "a track without sound";
     EXPECT_EQ(*first.find("length"), Value(183.5));
+}
+
+/// A silent clip of `seconds` made in code, so the sound's own length is known to the sample.
+AudioClipRef silence(const std::string& name, float seconds) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    clip->sampleRate = 1000;
+    clip->samples.assign(static_cast<std::size_t>(seconds * 1000), 0.0f);
+    return clip;
+}
+
+TEST_F(PlayerFixture, TheSoundFollowsThePlayerTrackByTrack) {
+    AudioSource& source = world.add<AudioSource>(player.gameObject());
+    player.audioSource = &source;
+    player.tracks = {{"Intro", silence("intro", 2), 2}, {"Coda", silence("coda", 3), 3}};
+    world.frames(1);
+    EXPECT_FALSE(source.isPlaying()) << "nothing plays before Play";
+
+    call("Play");
+    world.frames(25, 0.02);
+    EXPECT_EQ(source.clip, player.tracks[0].clip);
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_NEAR(source.time(), player.elapsed, 1e-4);
+
+    call("Pause");
+    world.frames(10, 0.02);
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_NEAR(source.time(), player.elapsed, 1e-4) << "held where the player holds";
+
+    call("Play");
+    call("Seek", 0.75f);
+    world.frames(1, 0.02);
+    EXPECT_NEAR(source.time(), 1.52f, 1e-3);
+
+    world.frames(30, 0.02);  // past the end of the 2 s intro
+    EXPECT_EQ(player.track, 1);
+    EXPECT_EQ(source.clip, player.tracks[1].clip);
+    EXPECT_NEAR(source.time(), player.elapsed, 1e-3);
+
+    call("Next");
+    world.frames(1, 0.02);
+    EXPECT_EQ(source.clip, player.tracks[0].clip);
+    EXPECT_NEAR(source.time(), 0.02f, 1e-3);
 }
 
 struct BadTrack {
@@ -347,9 +390,11 @@ INSTANTIATE_TEST_SUITE_P(Table, BadTracks, ::testing::Values(
     BadTrack{R"([{"title": "A", "length": 60}, {"title": "B", "length": 0}])",
              "item 1: track \"B\" must have a positive length, got 0"},
     BadTrack{R"([{"title": "A", "length": -2.5}])", "item 0: track \"A\" must have a positive length, got -2.5"},
-    BadTrack{R"([{"title": "A"}])", "item 0: track \"A\" needs a \"length\" in seconds"},
-    BadTrack{R"([{"title": "A", "length": "3:03"}])", "item 0: track \"A\" needs a \"length\" in seconds"},
-    BadTrack{R"([{"title": "A", "length": 60, "clip": 4}])", "item 0: a track's \"clip\" must be a string"},
+    BadTrack{R"([{"title": "A"}])", "item 0: track \"A\" needs a \"clip\" or a \"length\" in seconds"},
+    BadTrack{R"([{"title": "A", "length": "3:03"}])", "item 0: track \"A\" needs a \"clip\" or a \"length\""},
+    BadTrack{R"([{"title": "A", "clip": 4}])", "item 0: expected a sound's name, got an integer"},
+    BadTrack{R"([{"title": "A", "clip": "nowhere"}])", "item 0: no sound \"nowhere\""},
+    BadTrack{R"([{"title": "A", "length": 60, "clip": "nowhere"}])", "has a clip, which has its own length"},
     BadTrack{R"([{"title": "A", "length": 60, "artist": "B"}])", "item 0: unknown key \"artist\" in a track"},
     BadTrack{R"(["Night Loop"])", "item 0: expected a track object, got a string"},
     BadTrack{R"({"title": "A", "length": 60})", "field \"tracks\": expected an array"}

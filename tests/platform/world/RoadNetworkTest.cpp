@@ -354,6 +354,8 @@ public:
     const SkyMaterial* sky(const std::string&) const override { return nullptr; }
     bool hasTemplate(const std::string&) const override { return false; }
     std::string contentFile(const std::string& relative) const override { return root_ + "/" + relative; }
+    std::shared_ptr<const AudioClip> clip(const std::string&) const override { return nullptr; }
+    AudioMixer* mixer(const std::string&) const override { return nullptr; }
 
 private:
     std::string root_;

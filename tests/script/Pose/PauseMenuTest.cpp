@@ -20,6 +20,22 @@
 namespace freerun::test {
 namespace {
 
+/// A looping engine sound of a second, so that a player's place in it shows where it started.
+AudioClipRef engineLoop() {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = "engine";
+    clip->sampleRate = 1000;
+    clip->samples.assign(1000, 0.0f);
+    return clip;
+}
+
+AudioSource& loopingSound(TestEngine& t, const char* name) {
+    auto& sound = TestEngine::add<AudioSource>(t.object(name));
+    sound.clip = engineLoop();
+    sound.loop = true;
+    return sound;
+}
+
 void click(Button& button) {
     button.press();
     button.release(true);
@@ -31,9 +47,9 @@ TEST(Pause, StopsAndResumesTheGameThroughItsOwnButtons) {
     pause.pauseButton = &TestEngine::add<Button>(t.object("PauseButton"));
     pause.resumeButton = &TestEngine::add<Button>(t.object("ResumeButton"));
     pause.pausePanel = &t.object("PausePanel");
-    pause.audioSource = &TestEngine::add<AudioSource>(t.object("Sound"));
+    pause.audioSource = &loopingSound(t, "Sound");
     pause.audioSource->play();
-    t.frames(1);
+    t.frames(10);
     EXPECT_FALSE(pause.pausePanel->activeSelf()) << "hidden as the run starts";
 
     click(*pause.pauseButton);
@@ -43,7 +59,8 @@ TEST(Pause, StopsAndResumesTheGameThroughItsOwnButtons) {
 
     t.frames(2);  // paused frames still take clicks
     click(*pause.resumeButton);
-    EXPECT_TRUE(pause.audioSource->isPlaying()) << "played again after its stop, so from the beginning";
+    EXPECT_TRUE(pause.audioSource->isPlaying()) << "played again after its stop";
+    EXPECT_FLOAT_EQ(pause.audioSource->time(), 0) << "from the beginning, not where it stopped";
     EXPECT_FLOAT_EQ(t.engine->time().timeScale(), 1);
     EXPECT_FALSE(pause.pausePanel->activeSelf());
 }
@@ -69,7 +86,7 @@ struct TabBar {
         menu->StopButton = shown[4];
         menu->BackButton = shown[5];
         for (Ref<AudioSource>* slot : {&menu->NA1audio, &menu->FCaudio, &menu->T964audio, &menu->GC8audio}) {
-            auto& sound = TestEngine::add<AudioSource>(t.object("Car"));
+            auto& sound = loopingSound(t, "Car");
             sound.play();
             *slot = &sound;
             cars.push_back(&sound);
@@ -171,6 +188,9 @@ TEST(TabMenu, PlaySwitchesThePlayTabOnFiringItsListenersOnlyIfItWasOff) {
     bar.tab("Play");
     EXPECT_EQ(bar.pings(), 1) << "already on: no change, no listener";
     EXPECT_EQ(bar.carsPlaying(), 4) << "playing again while driving restarts the car sounds";
+    bar.t.frames(10);
+    bar.tab("Play");
+    for (AudioSource* car : bar.cars) EXPECT_FLOAT_EQ(car->time(), 0) << "from their beginning";
 }
 
 class MusicPlayerToggle : public ::testing::TestWithParam<bool> {};

@@ -1,0 +1,28 @@
+#include "platform/scenes/EngineFieldContext.h"
+
+#include "platform/core/Engine.h"
+#include "platform/scenes/SceneLoader.h"
+
+namespace freerun {
+
+const SkyMaterial* EngineFieldContext::sky(const std::string& name) const { return engine_.project().sky(name); }
+
+bool EngineFieldContext::hasTemplate(const std::string& name) const { return engine_.scenes().hasTemplate(name); }
+
+std::string EngineFieldContext::contentFile(const std::string& relative) const {
+    return engine_.scenes().contentRoot() + "/" + relative;
+}
+
+std::shared_ptr<const AudioClip> EngineFieldContext::clip(const std::string& name) const {
+    try {
+        return engine_.clips().get(name);
+    } catch (const ClipError& e) {
+        throw FieldError(e.what());
+    }
+}
+
+AudioMixer* EngineFieldContext::mixer(const std::string& name) const {
+    return name == AudioMixer::name ? &engine_.mixer() : nullptr;
+}
+
+}  // namespace freerun

@@ -1,0 +1,29 @@
+#include "script/Music/SEVolume.h"
+
+#include "platform/audio/AudioMixer.h"
+#include "platform/ui/Slider.h"
+#include "script/Music/MixerLevel.h"
+
+namespace freerun {
+
+const FieldTable& SEVolume::fields() {
+    static const FieldTable table = FieldTable::of<SEVolume>("SEVolume", [](auto& t) {
+        t.field("audioMixer", &SEVolume::audioMixer).required()
+            .field("seSlider", &SEVolume::seSlider).required()
+            .state("SE_Volume", &SEVolume::SE_Volume)
+            .state("sliderSEpos", &SEVolume::sliderSEpos)
+            .op("SetAudioMixerSE", &SEVolume::SetAudioMixerSE);
+    });
+    return table;
+}
+
+void SEVolume::onStart() { seSlider->onValueChanged.bind({this, "SetAudioMixerSE", std::nullopt}); }
+
+void SEVolume::SetAudioMixerSE(float value) {
+    float level = MixerLevel::fromSlider(value);
+    audioMixer->SetFloat("SE", level);
+    engine().store().saveFloat("SEvolume", level);
+    engine().store().saveFloat("SEsPos", seSlider->value);
+}
+
+}  // namespace freerun
