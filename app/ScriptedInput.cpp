@@ -1,6 +1,9 @@
 #include "app/ScriptedInput.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
+#include "platform/core/FieldEdit.h"
 #include "platform/core/FieldTable.h"
 #include "platform/scenes/ComponentRegistry.h"
 #include "platform/ui/Button.h"
@@ -24,11 +27,17 @@ std::string where(const InputEvent& e) { return "input event at " + std::to_stri
 ScriptedInput::ScriptedInput(Engine& engine, const ComponentRegistry& registry, InputScript script)
     : engine_(engine), script_(std::move(script)) {
     for (const InputEvent& e : script_.events()) {
-        if (e.kind != InputEventKind::Call) continue;
-        const FieldTable* table = registry.find(e.target);
-        if (!table) throw ScriptedInputError(where(e) + ": no component type \"" + e.target + "\"");
-        if (!table->operation(e.operation))
-            throw ScriptedInputError(where(e) + ": " + e.target + " has no operation \"" + e.operation + "\"");
+        if (e.kind != InputEventKind::Call && e.kind != InputEventKind::Set) continue;
+        const std::string& type = e.kind == InputEventKind::Call ? e.target : e.component;
+        const FieldTable* table = registry.find(type);
+        if (!table) throw ScriptedInputError(where(e) + ": no component type \"" + type + "\"");
+        if (e.kind == InputEventKind::Call && !table->operation(e.operation))
+            throw ScriptedInputError(where(e) + ": " + type + " has no operation \"" + e.operation + "\"");
+        if (e.kind == InputEventKind::Set) {
+            const FieldInfo* field = table->field(e.field);
+            if (!field || !field->editorSet)
+                throw ScriptedInputError(where(e) + ": " + type + " has no editor-set field \"" + e.field + "\"");
+        }
     }
 }
 
@@ -38,6 +47,7 @@ void ScriptedInput::input() {
         switch (e.kind) {
             case InputEventKind::Key: engine_.keyboard().setKey(e.target, e.flag); break;
             case InputEventKind::Call: call(e); break;
+            case InputEventKind::Set: set(e); break;
             case InputEventKind::Toggle: toggle(e); break;
             case InputEventKind::Press:
             case InputEventKind::Release:
@@ -80,6 +90,22 @@ void ScriptedInput::widget(const InputEvent& e) {
             break;
     }
     throw ScriptedInputError(where(e) + ": no UI widget at \"" + e.target + "\" takes this event");
+}
+
+// The first component of the type on the object takes the edit, as an inspector would show it.
+void ScriptedInput::set(const InputEvent& e) {
+    GameObject* object = engine_.find(e.target);
+    if (!object) throw ScriptedInputError(where(e) + ": no object at \"" + e.target + "\"");
+    auto own = std::find_if(object->components().begin(), object->components().end(),
+                            [&](const auto& c) { return c->typeName() == e.component; });
+    if (own == object->components().end())
+        throw ScriptedInputError(where(e) + ": \"" + e.target + "\" has no " + e.component);
+    try {
+        editField(**own, e.field, e.fieldValue);
+    } catch (const FieldError& error) {
+        throw ScriptedInputError(where(e) + ": " + e.component + "." + e.field + " of \"" + e.target +
+                                 "\": " + error.what());
+    }
 }
 
 void ScriptedInput::call(const InputEvent& e) {

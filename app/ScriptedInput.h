@@ -20,14 +20,16 @@ public:
 /// that starts at or after its time.
 class ScriptedInput final : public EngineSystem {
 public:
-    /// Checks every call event against `registry` first; a type or operation that does not
-    /// exist throws ScriptedInputError.
+    /// Checks every call and edit event against `registry` first; a type, operation or
+    /// editor-set field that does not exist throws ScriptedInputError.
     ScriptedInput(Engine& engine, const ComponentRegistry& registry, InputScript script);
 
     void input() override;
 
 private:
     void call(const InputEvent& event);
+    /// Edits a field of the first component of the event's type on its object.
+    void set(const InputEvent& event);
     void toggle(const InputEvent& event);
     void widget(const InputEvent& event);
 

@@ -10,8 +10,10 @@
 #include "script/CameraRotate/CameraChange.h"
 #include "script/Culling/HandmadeCulling.h"
 #include "script/Culling/cullTest.h"
+#include "script/Menu/Blink.h"
 #include "script/Menu/GetX.h"
 #include "script/Menu/MusicStart.h"
+#include "script/Menu/Text_scroll.h"
 #include "script/Music/AudioVolume.h"
 #include "script/Music/BGM_Random.h"
 #include "script/Music/BGM_Random1.h"
@@ -127,6 +129,8 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<BGM_Random1>();
     registry.add<FadeOut>();
     registry.add<MusicStart>();
+    registry.add<Text_scroll>();
+    registry.add<Blink>();
 }
 
 }  // namespace freerun

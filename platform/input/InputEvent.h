@@ -3,18 +3,20 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/Value.h"
+
 namespace freerun {
 
-/// What an input script event does: a key going down or up, a UI gesture on a widget, or a
-/// direct call of a component operation.
-enum class InputEventKind { Key, Press, Release, Click, Toggle, Slider, Scroll, Call };
+/// What an input script event does: a key going down or up, a UI gesture on a widget, a
+/// direct call of a component operation, or a run-time edit of a component's field.
+enum class InputEventKind { Key, Press, Release, Click, Toggle, Slider, Scroll, Call, Set };
 
 /// One timed event of an input script.
 struct InputEvent {
     /// Seconds of unscaled time since the run began.
     double at = 0;
     InputEventKind kind = InputEventKind::Key;
-    /// The key name, the widget's object path, or for a call the component type.
+    /// The key name, the widget's or edited object's path, or for a call the component type.
     std::string target;
     /// A call's operation; empty for other kinds.
     std::string operation;
@@ -26,6 +28,10 @@ struct InputEvent {
     std::optional<float> arg;
     /// A call's object path, when it is aimed at one object rather than every instance.
     std::optional<std::string> object;
+    /// An edit's component type and field, and the value it gives the field.
+    std::string component;
+    std::string field;
+    Value fieldValue;
 };
 
 }  // namespace freerun

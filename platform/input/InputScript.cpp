@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/input/Keyboard.h"
+#include "platform/scenes/JsonValue.h"
 
 namespace freerun {
 
@@ -24,22 +25,23 @@ using nlohmann::json;
 struct KindRule {
     const char* name;
     InputEventKind kind;
-    const char* required;
+    std::array<const char*, 3> required;
     std::array<const char*, 2> optional;
 };
 
-constexpr std::array<KindRule, 8> kindRules{{
-    {"key", InputEventKind::Key, "down", {}},
-    {"press", InputEventKind::Press, nullptr, {}},
-    {"release", InputEventKind::Release, nullptr, {}},
-    {"click", InputEventKind::Click, nullptr, {}},
-    {"toggle", InputEventKind::Toggle, "on", {}},
-    {"slider", InputEventKind::Slider, "value", {}},
-    {"scroll", InputEventKind::Scroll, "to", {}},
-    {"call", InputEventKind::Call, nullptr, {"object", "arg"}},
+constexpr std::array<KindRule, 9> kindRules{{
+    {"key", InputEventKind::Key, {"down"}, {}},
+    {"press", InputEventKind::Press, {}, {}},
+    {"release", InputEventKind::Release, {}, {}},
+    {"click", InputEventKind::Click, {}, {}},
+    {"toggle", InputEventKind::Toggle, {"on"}, {}},
+    {"slider", InputEventKind::Slider, {"value"}, {}},
+    {"scroll", InputEventKind::Scroll, {"to"}, {}},
+    {"call", InputEventKind::Call, {}, {"object", "arg"}},
+    {"set", InputEventKind::Set, {"component", "field", "value"}, {}},
 }};
 
-constexpr const char* kindList = "key, press, release, click, toggle, slider, scroll or call";
+constexpr const char* kindList = "key, press, release, click, toggle, slider, scroll, call or set";
 
 const KindRule* findKind(const std::string& name) {
     auto it = std::find_if(kindRules.begin(), kindRules.end(), [&](const KindRule& r) { return name == r.name; });
@@ -47,8 +49,10 @@ const KindRule* findKind(const std::string& name) {
 }
 
 bool takes(const KindRule& rule, const std::string& field) {
-    if (field == "at" || field == rule.name || (rule.required && field == rule.required)) return true;
-    return std::any_of(rule.optional.begin(), rule.optional.end(), [&](const char* f) { return f && field == f; });
+    auto named = [&](const char* f) { return f && field == f; };
+    if (field == "at" || field == rule.name) return true;
+    return std::any_of(rule.required.begin(), rule.required.end(), named) ||
+           std::any_of(rule.optional.begin(), rule.optional.end(), named);
 }
 
 /// Reads one element of the script's array; every complaint is prefixed with `place`.
@@ -70,6 +74,12 @@ public:
                 e.flag = boolean("down");
                 break;
             case InputEventKind::Call: readCall(e); break;
+            case InputEventKind::Set:
+                e.target = objectPath("set");
+                e.component = name("component");
+                e.field = name("field");
+                e.fieldValue = valueFromJson(element_.at("value"));
+                break;
             case InputEventKind::Toggle:
                 e.target = objectPath("toggle");
                 e.flag = boolean("on");
@@ -120,8 +130,9 @@ private:
     void checkFields(const KindRule& rule) const {
         for (const auto& [field, value] : element_.items())
             if (!takes(rule, field)) fail("unexpected field \"" + field + "\" in a " + rule.name + " event");
-        if (rule.required && !element_.contains(rule.required))
-            fail(std::string("a ") + rule.name + " event needs \"" + rule.required + "\"");
+        for (const char* required : rule.required)
+            if (required && !element_.contains(required))
+                fail(std::string("a ") + rule.name + " event needs \"" + required + "\"");
     }
 
     void readCall(InputEvent& e) const {
@@ -139,6 +150,12 @@ private:
         const json& v = element_.at(field);
         if (!v.is_string()) fail("\"" + std::string(field) + "\" must be a string");
         return v.get<std::string>();
+    }
+
+    std::string name(const char* field) const {
+        std::string value = text(field);
+        if (value.empty()) fail("\"" + std::string(field) + "\" must not be empty");
+        return value;
     }
 
     std::string objectPath(const char* field) const {

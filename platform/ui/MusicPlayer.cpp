@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextDisplay.h"
 #include "platform/ui/Toggle.h"
 
 namespace freerun {
@@ -147,7 +148,7 @@ void MusicPlayer::advance(float seconds) {
 void MusicPlayer::show() {
     bool any = hasTrack();
     const MusicTrack* current = any ? &tracks[track] : nullptr;
-    if (nowPlaying) nowPlaying->setText(current ? current->title : "");
+    if (nowPlaying) showTitle(current ? current->title : "");
     if (elapsedText) elapsedText->setText(current ? clock(elapsed) : "");
     if (totalText) totalText->setText(current ? clock(current->length) : "");
     if (seekBar) seekBar->setValueWithoutNotify(current ? elapsed / current->length : 0);
@@ -160,6 +161,19 @@ void MusicPlayer::show() {
         trackList->setText(lines);
     }
     if (shuffleToggle) shuffleToggle->setIsOnWithoutNotify(shuffle);
+}
+
+// A display on the label (a marquee) lays each title out anew, so it hears of a title only when
+// the title changes; a plain label just shows it.
+void MusicPlayer::showTitle(const std::string& title) {
+    for (auto& c : nowPlaying->gameObject().components()) {
+        if (auto* display = dynamic_cast<TextDisplay*>(c.get())) {
+            if (title != shownTitle_) display->SetText(title);
+            shownTitle_ = title;
+            return;
+        }
+    }
+    nowPlaying->setText(title);
 }
 
 }  // namespace freerun

@@ -33,7 +33,7 @@ public:
     /// The player the tracks sound through (its output group decides their mixer level); unset
     /// plays them silently.
     Ref<AudioSource> audioSource;
-    /// The current title.
+    /// The current title; a TextDisplay on the label's object (a marquee) is given each new title.
     Ref<Text> nowPlaying;
     /// Seconds into the current track, as m:ss.
     Ref<Text> elapsedText;
@@ -90,6 +90,10 @@ private:
     /// player is.
     void sound();
     void show();
+    void showTitle(const std::string& title);
+
+    /// The title last given to a display on the now-playing label.
+    std::string shownTitle_;
 };
 
 }  // namespace freerun

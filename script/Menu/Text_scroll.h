@@ -6,6 +6,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextDisplay.h"
 #include "script/Menu/AtLeast.h"
 
 namespace freerun {
@@ -13,7 +14,7 @@ namespace freerun {
 /// Keeps a one-line label readable inside a clipping rect: a text that fits stays as authored;
 /// one that does not shows its (abbreviated) head, waits, slides left until its end meets the
 /// mask's right edge, waits again and starts over.
-class Text_scroll final : public Behaviour<Text_scroll> {
+class Text_scroll final : public Behaviour<Text_scroll>, public TextDisplay {
 public:
     static const FieldTable& fields();
 
@@ -56,7 +57,7 @@ public:
 
     /// Puts `text` (UTF-8) on the label and lays it out again; waits for the next activation or
     /// frame while the object is inactive or the mask has no width.
-    void SetText(std::string text);
+    void SetText(std::string text) override;
     /// One step of `dt` seconds; a caller may move a running marquee into any state but None,
     /// and with `isAutoChange` false the step never leaves the current state by itself.
     void UpdateState(ScrollState state, float dt, bool isAutoChange);
@@ -78,6 +79,8 @@ private:
     bool IsAbridgement() const;
     void UpdateMaskSize();
     void SetAbbreviationText();
+    /// The longest head of the full text that, with the trailing text, fits the mask's width.
+    std::string fittingAbbreviation() const;
 
     /// Both references set and the label laid out as a UI element.
     bool isWired() const;

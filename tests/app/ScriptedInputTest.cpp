@@ -46,6 +46,61 @@ TEST(ScriptedInput, RefusesCallsThatNameNothing) {
     EXPECT_THROW(t.frames(1), ScriptedInputError);
 }
 
+TEST(ScriptedInput, EditsAFieldOfTheNamedObjectsComponentAndTellsIt) {
+    TestEngine t;
+    Recorder& a = t.recorder("A");
+    Recorder& b = t.recorder("B");
+    ScriptedInput input(*t.engine, t.registry, InputScript::parse(R"([
+        {"at": 0.02, "set": "/B", "component": "Recorder", "field": "seconds", "value": 2.5},
+        {"at": 0.04, "set": "/B", "component": "Recorder", "field": "buddy", "value": "/A"}
+    ])", "in.json"));
+    t.engine->addSystem(input);
+    t.frames(1);
+    Recorder::journal().clear();
+    t.frames(2);
+    EXPECT_EQ(b.seconds, 2.5f);
+    EXPECT_EQ(b.buddy.get(), &a.gameObject());
+    EXPECT_EQ(a.seconds, 0) << "only the named object";
+    EXPECT_EQ(calls(), (std::vector<std::string>{"B:changed seconds", "B:changed buddy"}));
+}
+
+struct BadEdit {
+    const char* event;
+    bool refusedAtOnce;  // by the registry check, before any frame
+    const char* message;
+};
+
+TEST(ScriptedInput, RefusesEditsThatNameNothingOrDoNotFit) {
+    for (const BadEdit& e : {
+             BadEdit{R"("set": "/A", "component": "Nothing", "field": "seconds", "value": 1)", true,
+                     "no component type \"Nothing\""},
+             BadEdit{R"("set": "/A", "component": "Recorder", "field": "speed", "value": 1)", true,
+                     "Recorder has no editor-set field \"speed\""},
+             BadEdit{R"("set": "/A", "component": "Recorder", "field": "total", "value": 1)", true,
+                     "Recorder has no editor-set field \"total\""},
+             BadEdit{R"("set": "/Nobody", "component": "Recorder", "field": "seconds", "value": 1)", false,
+                     "no object at \"/Nobody\""},
+             BadEdit{R"("set": "/A/Child", "component": "Recorder", "field": "seconds", "value": 1)", false,
+                     "\"/A/Child\" has no Recorder"},
+             BadEdit{R"("set": "/A", "component": "Recorder", "field": "seconds", "value": "soon")", false,
+                     "Recorder.seconds of \"/A\": expected a number, got a string"},
+         }) {
+        TestEngine t;
+        t.object("Child", {}, &t.recorder("A").gameObject());
+        std::string script = std::string(R"([{"at": 0, )") + e.event + "}]";
+        try {
+            ScriptedInput input(*t.engine, t.registry, InputScript::parse(script, "in.json"));
+            EXPECT_FALSE(e.refusedAtOnce) << e.event;
+            t.engine->addSystem(input);
+            t.frames(1);
+            ADD_FAILURE() << "carried out " << e.event;
+        } catch (const ScriptedInputError& error) {
+            EXPECT_NE(std::string(error.what()).find(e.message), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("input event at 0.0"), std::string::npos) << error.what();
+        }
+    }
+}
+
 TEST(ScriptedInput, FlipsTogglesWhichTellTheirListenersOnlyOfAChange) {
     TestEngine t;
     Recorder& listener = t.recorder("Listener");

@@ -53,6 +53,24 @@ TEST(InputScript, ReadsEveryKindOfEvent) {
     EXPECT_FALSE(e[8].arg.has_value());
 }
 
+TEST(InputScript, ReadsFieldEditsWithAValueOfAnyKind) {
+    auto s = InputScript::parse(R"([
+        {"at": 2, "set": "/Canvas/Title", "component": "Text_scroll", "field": "scrollSpeed", "value": 50},
+        {"at": 3, "set": "/Canvas/Title", "component": "Text", "field": "color", "value": [1, 0.5, 0, 1]},
+        {"at": 4, "set": "/Car", "component": "Recorder", "field": "buddy", "value": null}
+    ])", "in.json");
+    const auto& e = s.events();
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[0].kind, InputEventKind::Set);
+    EXPECT_EQ(e[0].at, 2);
+    EXPECT_EQ(e[0].target, "/Canvas/Title");
+    EXPECT_EQ(e[0].component, "Text_scroll");
+    EXPECT_EQ(e[0].field, "scrollSpeed");
+    EXPECT_EQ(e[0].fieldValue, Value(50));
+    EXPECT_EQ(e[1].fieldValue, (Value(Value::Array{1, 0.5, 0, 1})));
+    EXPECT_TRUE(e[2].fieldValue.isNull());
+}
+
 TEST(InputScript, SortsByTimeKeepingFileOrderForEqualTimes) {
     // Enough events that a sort which is not stable shows it.
     std::string text = "[";
@@ -142,7 +160,17 @@ INSTANTIATE_TEST_SUITE_P(Table, BadScripts, ::testing::Values(
     BadScript{R"([{"at": 1, "call": "Type."}])", "\"call\" must be \"Type.Operation\""},
     BadScript{R"([{"at": 1, "call": "A.B.C"}])", "\"call\" must be \"Type.Operation\""},
     BadScript{R"([{"at": 1, "call": "A.B", "object": "Car"}])", "\"object\" must be an object path"},
-    BadScript{R"([{"at": 1, "call": "A.B", "arg": "x"}])", "\"arg\" must be a number"}));
+    BadScript{R"([{"at": 1, "call": "A.B", "arg": "x"}])", "\"arg\" must be a number"},
+    BadScript{R"([{"at": 1, "set": "Title", "component": "Text", "field": "text", "value": "x"}])",
+              "\"set\" must be an object path starting with \"/\""},
+    BadScript{R"([{"at": 1, "set": "/T", "field": "text", "value": "x"}])", "a set event needs \"component\""},
+    BadScript{R"([{"at": 1, "set": "/T", "component": "Text", "value": "x"}])", "a set event needs \"field\""},
+    BadScript{R"([{"at": 1, "set": "/T", "component": "Text", "field": "text"}])", "a set event needs \"value\""},
+    BadScript{R"([{"at": 1, "set": "/T", "component": 3, "field": "text", "value": "x"}])", "\"component\" must be a string"},
+    BadScript{R"([{"at": 1, "set": "/T", "component": "Text", "field": "", "value": "x"}])", "\"field\" must not be empty"},
+    BadScript{R"([{"at": 1, "set": "/T", "component": "Text", "field": "text", "value": "x", "arg": 1}])",
+              "unexpected field \"arg\" in a set event"},
+    BadScript{R"([{"at": 1, "click": "/A", "value": 1}])", "unexpected field \"value\" in a click event"}));
 
 class InputScriptFile : public ::testing::Test {
 protected:

@@ -16,6 +16,7 @@
 #include "platform/ui/PointerInput.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextDisplay.h"
 #include "platform/ui/Toggle.h"
 #include "tests/support/TestEngine.h"
 
@@ -323,6 +324,28 @@ TEST_F(MusicScene, ReadsTracksAndWiresTheSeekBar) {
     EXPECT_EQ(*first.find("title"), Value("Night Loop"));
     EXPECT_EQ(first.find("clip"), nullptr) << "a track without sound";
     EXPECT_EQ(*first.find("length"), Value(183.5));
+}
+
+/// A marquee's stand-in: writes down every text it is given.
+class ShownTexts final : public Behaviour<ShownTexts>, public TextDisplay {
+public:
+    static const FieldTable& fields() {
+        static const FieldTable table = FieldTable::of<ShownTexts>("ShownTexts", [](auto&) {});
+        return table;
+    }
+    void SetText(std::string text) override { given.push_back(std::move(text)); }
+    std::vector<std::string> given;
+};
+
+TEST_F(PlayerFixture, ADisplayOnTheTitleHearsOfEachNewTitleOnce) {
+    auto& display = world.add<ShownTexts>(title.gameObject());
+    title.setText("authored");
+    call("Play");
+    world.frames(5);
+    call("Next");
+    world.frames(5);
+    EXPECT_EQ(display.given, (std::vector<std::string>{"Intro", "Bridge"}));
+    EXPECT_EQ(title.text, "authored") << "the display puts the text on the label itself";
 }
 
 /// A silent clip of `seconds` made in code, so the sound's own length is known to the sample.
