@@ -30,7 +30,7 @@ void AudioSystem::present() {
     std::erase_if(sources_, [](const Ref<AudioSource>& s) { return !s; });
     std::vector<AudioSource*> sounding;
     for (auto& s : sources_)
-        if (s->isPlaying() || !s->voices().empty()) sounding.push_back(s.get());
+        if (!s->voices().empty()) sounding.push_back(s.get());  // paused ones too, to stay paused
     double seconds = engine_.time().unscaledDeltaTime();
     output().render(sounding, engine_.mixer(), seconds);
     for (AudioSource* s : sounding) s->advance(seconds);
