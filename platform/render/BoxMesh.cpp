@@ -21,7 +21,7 @@ void BoxMesh::onFieldChanged(const std::string&) { build(); }
 void BoxMesh::build() {
     auto mesh = std::make_shared<Mesh>();
     const Vec3 h = size * 0.5f;
-    // Each face: its outward normal and two edge directions whose cross product points the same way.
+    // Each face: its outward normal and two edge directions along it.
     const Vec3 faces[6][3] = {{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
                               {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {0, 0, 1}, {1, 0, 0}},
                               {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
@@ -34,8 +34,8 @@ void BoxMesh::build() {
                 mesh->normals.push_back(n);
                 mesh->colors.push_back(color);
             }
-        // corners: 0 (−u −v), 1 (−u +v), 2 (+u −v), 3 (+u +v); u × v = n, so (2−0) × (1−0) faces n.
-        mesh->indices.insert(mesh->indices.end(), {base, base + 2, base + 1, base + 1, base + 2, base + 3});
+        // corners: 0 (−u −v), 1 (−u +v), 2 (+u −v), 3 (+u +v); v × u = n, so (1−0) × (2−0) faces n.
+        mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
     }
     getComponent<MeshRenderer>()->setMesh(std::move(mesh));
 }

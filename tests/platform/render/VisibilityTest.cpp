@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Lifecycle.h"
+#include "platform/render/BoxMesh.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "tests/support/TestEngine.h"
@@ -165,6 +166,27 @@ TEST(Visibility, ARendererSwitchedOnStartsUnseen) {
     box.gameObject().setActive(true);
     v.t.frames(1);
     EXPECT_EQ(box.events, (Events{"visible", "visible"}));
+}
+
+// Renderers cull the faces seen from behind, so every triangle must turn its front, as the mesh's
+// winding rule has it, the way its normals face: out of the box.
+TEST(BoxMeshes, TurnEveryTriangleOutwards) {
+    TestEngine t;
+    GameObject& car = t.object("Car");
+    auto& renderer = TestEngine::add<MeshRenderer>(car);
+    auto& box = TestEngine::add<BoxMesh>(car);
+    box.size = {1.8f, 1.2f, 4.2f};
+    box.center = {0, 0.6f, 0};
+    Lifecycle::fieldChanged(box, "size");
+    const Mesh& mesh = *renderer.mesh();
+    ASSERT_EQ(mesh.indices.size(), 36u);
+    for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
+        const Vec3 a = mesh.positions[mesh.indices[i]], b = mesh.positions[mesh.indices[i + 1]],
+                   c = mesh.positions[mesh.indices[i + 2]];
+        const Vec3 front = Vec3::cross(b - a, c - a);
+        EXPECT_GT(Vec3::dot(front, mesh.normals[mesh.indices[i]]), 0) << "triangle " << i / 3;
+        EXPECT_GT(Vec3::dot(front, a - box.center), 0) << "triangle " << i / 3 << " faces into the box";
+    }
 }
 
 }  // namespace
