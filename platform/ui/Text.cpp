@@ -122,7 +122,7 @@ void Text::setPixelsPerUnit(float pixels) {
     pixelsPerUnit_ = pixels;
 }
 
-std::size_t Text::length() const { return toUtf16(text).size(); }
+std::size_t Text::lengthOf(std::string_view utf8) { return toUtf16(utf8).size(); }
 
 long long Text::measureCount() { return measurements.load(); }
 

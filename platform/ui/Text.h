@@ -62,7 +62,9 @@ public:
     /// Set by the canvas; `pixels` must be positive (std::invalid_argument otherwise).
     void setPixelsPerUnit(float pixels);
     /// The text's length in UTF-16 code units; malformed UTF-8 counts one unit per bad sequence.
-    std::size_t length() const;
+    std::size_t length() const { return lengthOf(text); }
+    /// The length of `utf8` in UTF-16 code units, counted as length() counts.
+    static std::size_t lengthOf(std::string_view utf8);
 
     /// How many measurements every Text in the process has made: one per recomputed preferred
     /// width and one per candidate width.

@@ -58,13 +58,6 @@ std::string_view utf16Head(std::string_view utf8, std::size_t units) {
     return utf8.substr(0, end);
 }
 
-std::size_t utf16Length(std::string_view utf8) {
-    std::size_t units = 0;
-    for (char byte : utf8)
-        if (!isContinuation(byte)) units += unitsOf(byte);
-    return units;
-}
-
 /// The left alignment of the same row.
 TextAlignment leftOfRow(TextAlignment alignment) {
     return static_cast<TextAlignment>(static_cast<int>(alignment) / 3 * 3);
@@ -238,7 +231,7 @@ std::string Text_scroll::fittingAbbreviation() const {
 
     float perCharacter = textArea->preferredWidth() / static_cast<float>(length);
     // An infinite or undefined estimate (no width per character) falls out of range here too.
-    float estimate = std::trunc(width / perCharacter) - static_cast<float>(utf16Length(abbreviationLastText));
+    float estimate = std::trunc(width / perCharacter) - static_cast<float>(Text::lengthOf(abbreviationLastText));
     if (!(estimate >= 0) || estimate >= static_cast<float>(length)) return full + abbreviationLastText;
 
     auto n = static_cast<std::size_t>(estimate);
