@@ -1,6 +1,5 @@
 #include "script/Music/AudioVolume.h"
 
-#include "platform/audio/AudioMixer.h"
 #include "platform/ui/Slider.h"
 #include "script/Music/MixerLevel.h"
 
@@ -27,17 +26,11 @@ void AudioVolume::onStart() {
 }
 
 void AudioVolume::SetAudioMixerBGM(float value) {
-    float level = MixerLevel::fromSlider(value);
-    audioMixer->SetFloat("BGM", level);
-    engine().store().saveFloat("BGMvolume", level);
-    engine().store().saveFloat("BGMsPos", bgmSlider->value);
+    MixerLevel::apply(MixerLevel::music, value, *bgmSlider, *audioMixer, engine().store());
 }
 
 void AudioVolume::SetAudioMixerSE(float value) {
-    float level = MixerLevel::fromSlider(value);
-    audioMixer->SetFloat("SE", level);
-    engine().store().saveFloat("SEvolume", level);
-    engine().store().saveFloat("SEsPos", seSlider->value);
+    MixerLevel::apply(MixerLevel::effects, value, *seSlider, *audioMixer, engine().store());
 }
 
 }  // namespace freerun

@@ -1,6 +1,5 @@
 #include "script/Music/SEVolume.h"
 
-#include "platform/audio/AudioMixer.h"
 #include "platform/ui/Slider.h"
 #include "script/Music/MixerLevel.h"
 
@@ -20,10 +19,7 @@ const FieldTable& SEVolume::fields() {
 void SEVolume::onStart() { seSlider->onValueChanged.bind({this, "SetAudioMixerSE", std::nullopt}); }
 
 void SEVolume::SetAudioMixerSE(float value) {
-    float level = MixerLevel::fromSlider(value);
-    audioMixer->SetFloat("SE", level);
-    engine().store().saveFloat("SEvolume", level);
-    engine().store().saveFloat("SEsPos", seSlider->value);
+    MixerLevel::apply(MixerLevel::effects, value, *seSlider, *audioMixer, engine().store());
 }
 
 }  // namespace freerun
