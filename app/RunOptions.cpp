@@ -71,6 +71,7 @@ std::optional<RunOptions> parseCommandLine(int argc, char** argv) {
     app.add_option("--seed", o.seed, "seed of the game's random numbers");
     app.add_option("--dump", o.dumpFile, "write the scene state as JSON here after the last frame");
     app.add_option("--audio-out", o.audioOut, "render the game's sound from the first frame into this WAV file");
+    app.add_option("--screenshot", o.screenshotFile, "write the window's picture after the last frame to this PNG file");
     app.add_flag("--print-prefs", o.printPrefs, "print every saved key with its type and value as JSON");
     app.add_option("--content", o.contentRoot, "the content folder (default: the one the game was built with)");
     try {
@@ -81,6 +82,7 @@ std::optional<RunOptions> parseCommandLine(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         throw UsageError(e.what());
     }
+    if (o.headless && o.screenshotFile) throw UsageError("--screenshot needs the game window; drop --headless");
     for (auto& p : prefs) o.prefs.push_back(parsePref(p));
     return o;
 }

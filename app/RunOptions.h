@@ -29,6 +29,8 @@ struct RunOptions {
     std::optional<std::string> dumpFile;
     /// A WAV file that gets everything the game sounds, rendered on the game clock.
     std::optional<std::string> audioOut;
+    /// A PNG file that gets the window's picture after the last frame (windowed runs only).
+    std::optional<std::string> screenshotFile;
     bool printPrefs = false;
     std::string contentRoot;
 

@@ -105,6 +105,50 @@ float Font::lineWidth(std::u16string_view text, int pixelSize) const {
     return float(units) * float(pixelSize) / float(face_->face->units_per_EM);
 }
 
+std::vector<Font::PlacedGlyph> Font::layoutLine(std::u16string_view text, int pixelSize) const {
+    std::lock_guard guard(face_->lock);
+    const float scale = float(pixelSize) / float(face_->face->units_per_EM);
+    std::vector<PlacedGlyph> placed;
+    FT_Pos units = 0;
+    FT_UInt previous = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        bool first = i == 0;
+        FT_UInt g = face_->glyph(nextCodePoint(text, i));
+        if (!first) units += face_->kern(previous, g);
+        placed.push_back({g, float(units) * scale});
+        units += face_->advance(g);
+        previous = g;
+    }
+    return placed;
+}
+
+// Unhinted, as the widths are, so a glyph sits where the measured line puts it.
+Font::GlyphBitmap Font::rasterize(std::uint32_t glyph, int pixelSize) const {
+    std::lock_guard guard(face_->lock);
+    GlyphBitmap out;
+    if (pixelSize < 1 || FT_Set_Pixel_Sizes(face_->face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return out;
+    if (FT_Load_Glyph(face_->face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_RENDER) != 0) return out;
+    const FT_GlyphSlot slot = face_->face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    out.width = static_cast<int>(bitmap.width);
+    out.height = static_cast<int>(bitmap.rows);
+    out.left = slot->bitmap_left;
+    out.top = slot->bitmap_top;
+    out.coverage.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+    for (int row = 0; row < out.height; ++row)
+        for (int col = 0; col < out.width; ++col)
+            out.coverage[static_cast<std::size_t>(row * out.width + col)] = bitmap.buffer[row * bitmap.pitch + col];
+    return out;
+}
+
+float Font::ascender(int pixelSize) const {
+    return float(face_->face->ascender) * float(pixelSize) / float(face_->face->units_per_EM);
+}
+
+float Font::descender(int pixelSize) const {
+    return -float(face_->face->descender) * float(pixelSize) / float(face_->face->units_per_EM);
+}
+
 bool Font::hasKerning() const { return FT_HAS_KERNING(face_->face); }
 
 }  // namespace freerun

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace freerun {
 
@@ -28,6 +30,30 @@ public:
     float lineWidth(std::u16string_view text, int pixelSize) const;
     /// Whether the font carries kerning pairs.
     bool hasKerning() const;
+
+    /// One glyph of a laid-out line: the font's glyph number and its pen position in pixels
+    /// from the line's start, kerning included, as lineWidth counts it.
+    struct PlacedGlyph {
+        std::uint32_t glyph = 0;
+        float penX = 0;
+    };
+    /// The glyphs of `text` (UTF-16) on one line at `pixelSize`.
+    std::vector<PlacedGlyph> layoutLine(std::u16string_view text, int pixelSize) const;
+
+    /// A glyph's coverage at a pixel size: `width` × `height` bytes, top row first, placed
+    /// `left` pixels right of the pen and with its top row `top` pixels above the baseline.
+    struct GlyphBitmap {
+        int width = 0;
+        int height = 0;
+        int left = 0;
+        int top = 0;
+        std::vector<std::uint8_t> coverage;
+    };
+    GlyphBitmap rasterize(std::uint32_t glyph, int pixelSize) const;
+    /// How far the font's tallest glyphs reach above the baseline, and its lowest below it (a
+    /// positive number), in pixels at `pixelSize`.
+    float ascender(int pixelSize) const;
+    float descender(int pixelSize) const;
 
 private:
     struct Face;

@@ -124,6 +124,13 @@ void Text::setPixelsPerUnit(float pixels) {
 
 std::size_t Text::lengthOf(std::string_view utf8) { return toUtf16(utf8).size(); }
 
+const Font* Text::face() const { return fontSize < 1 ? nullptr : Font::named(font.name); }
+
+std::vector<Font::PlacedGlyph> Text::glyphs() const {
+    const Font* f = face();
+    return f ? f->layoutLine(toUtf16(text), fontSize) : std::vector<Font::PlacedGlyph>{};
+}
+
 long long Text::measureCount() { return measurements.load(); }
 
 float Text::measurePixels(std::string_view utf8) const {

@@ -4,10 +4,12 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Color.h"
 #include "platform/core/FieldCodec.h"
+#include "platform/ui/Font.h"
 
 namespace freerun {
 
@@ -61,6 +63,10 @@ public:
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     /// Set by the canvas; `pixels` must be positive (std::invalid_argument otherwise).
     void setPixelsPerUnit(float pixels);
+    /// The font the text is set in (null for a size below 1), and its glyphs on one line at the
+    /// text's size in pixels, for drawing. Not counted as a measurement.
+    const Font* face() const;
+    std::vector<Font::PlacedGlyph> glyphs() const;
     /// The text's length in UTF-16 code units; malformed UTF-8 counts one unit per bad sequence.
     std::size_t length() const { return lengthOf(text); }
     /// The length of `utf8` in UTF-16 code units, counted as length() counts.

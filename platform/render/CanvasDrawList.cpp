@@ -1,0 +1,90 @@
+#include "platform/render/CanvasDrawList.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+
+namespace freerun {
+
+namespace {
+
+constexpr Color sliderFill{0.35f, 0.65f, 1.0f, 1.0f};
+constexpr Color toggleMark{0.3f, 0.75f, 0.4f, 1.0f};
+/// A toggle that is on shows a bar along the foot of its rect, this share of its height.
+constexpr float toggleMarkHeight = 0.12f;
+
+bool underCanvas(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (const Canvas* canvas = o->getComponent<Canvas>(); canvas && canvas->enabled()) return true;
+    return false;
+}
+
+CanvasQuad block(Rect rect, Color color, const std::optional<Rect>& clip) {
+    CanvasQuad q;
+    q.rect = rect;
+    q.color = color;
+    q.clip = clip;
+    return q;
+}
+
+void addText(const Text& text, Rect box, const std::optional<Rect>& clip, std::vector<CanvasQuad>& out) {
+    const Font* font = text.face();
+    if (!font || text.text.empty()) return;
+    const float unitsPerPixel = 1 / text.pixelsPerUnit();
+    const float width = text.preferredWidth();
+    const float ascent = font->ascender(text.fontSize) * unitsPerPixel;
+    const float descent = font->descender(text.fontSize) * unitsPerPixel;
+    const int column = static_cast<int>(text.alignment) % 3;
+    const int row = static_cast<int>(text.alignment) / 3;
+    const float left = column == 0 ? box.x : column == 1 ? box.x + (box.width - width) / 2 : box.x + box.width - width;
+    const float baseline = row == 0   ? box.y + box.height - ascent
+                           : row == 1 ? box.y + (box.height - ascent - descent) / 2 + descent
+                                      : box.y + descent;
+    for (const Font::PlacedGlyph& g : text.glyphs()) {
+        CanvasQuad q;
+        q.kind = CanvasQuad::Kind::Glyph;
+        q.color = text.color;
+        q.clip = clip;
+        q.font = font;
+        q.glyph = g.glyph;
+        q.pixelSize = text.fontSize;
+        q.origin = {left + g.penX * unitsPerPixel, baseline};
+        q.unitsPerPixel = unitsPerPixel;
+        out.push_back(q);
+    }
+}
+
+}  // namespace
+
+std::vector<CanvasQuad> CanvasDrawList::of(const Engine& engine) {
+    std::vector<CanvasQuad> out;
+    for (Component* c : engine.allComponents()) {
+        if (!c->isActiveAndEnabled()) continue;
+        const GameObject& object = c->gameObject();
+        const RectTransform* rt = object.getComponent<RectTransform>();
+        if (!rt || !underCanvas(object)) continue;
+        const Rect box = rt->canvasRect();
+        const std::optional<Rect> clip = RectMask::clipRectOf(object);
+        if (auto* image = dynamic_cast<const Image*>(c)) {
+            out.push_back(block(box, image->color, clip));
+        } else if (auto* slider = dynamic_cast<const Slider*>(c)) {
+            const float span = slider->maxValue - slider->minValue;
+            const float share = span != 0 ? std::clamp((slider->value - slider->minValue) / span, 0.0f, 1.0f) : 0;
+            out.push_back(block({box.x, box.y, box.width * share, box.height}, sliderFill, clip));
+        } else if (auto* toggle = dynamic_cast<const Toggle*>(c)) {
+            if (toggle->isOn) out.push_back(block({box.x, box.y, box.width, box.height * toggleMarkHeight}, toggleMark, clip));
+        } else if (auto* text = dynamic_cast<const Text*>(c)) {
+            addText(*text, box, clip, out);
+        }
+    }
+    return out;
+}
+
+}  // namespace freerun

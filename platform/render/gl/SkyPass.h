@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/core/Quat.h"
+#include "platform/core/SkyMaterial.h"
+#include "platform/render/gl/ShaderProgram.h"
+
+namespace freerun {
+
+/// Fills the picture with a sky: each pixel takes the colour of its view direction's elevation,
+/// ground below the horizon, blending from the horizon colour up to the zenith above it. Made and
+/// destroyed with a GL context current.
+class SkyPass {
+public:
+    SkyPass();
+    ~SkyPass();
+    SkyPass(const SkyPass&) = delete;
+    SkyPass& operator=(const SkyPass&) = delete;
+
+    /// Paints `sky` over the whole viewport as seen by an eye turned by `eyeRotation`, with a lens
+    /// `fieldOfView` degrees high and `aspect` times as wide. Leaves depth untouched.
+    void draw(const SkyMaterial& sky, Quat eyeRotation, float fieldOfView, float aspect) const;
+
+private:
+    ShaderProgram program_;
+    unsigned emptyVertexArray_ = 0;
+};
+
+}  // namespace freerun

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/CanvasDrawList.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "tests/support/TestEngine.h"
+
+namespace freerun::test {
+namespace {
+
+Project canvasProject() {
+    Project p;
+    p.canvasWidth = 800;
+    p.canvasHeight = 600;
+    return p;
+}
+
+/// An 800 × 600 canvas whose elements are placed by their lower-left corner.
+struct CanvasScene {
+    TestEngine world{"", canvasProject()};
+    GameObject& canvas = world.object("Canvas");
+
+    CanvasScene() { TestEngine::add<Canvas>(canvas); }
+
+    GameObject& element(const std::string& name, Rect at, GameObject* parent = nullptr) {
+        GameObject& o = world.object(name, {}, parent ? parent : &canvas);
+        auto& rect = TestEngine::add<RectTransform>(o);
+        rect.setAnchorMin({0, 0});
+        rect.setAnchorMax({0, 0});
+        rect.setPivot({0, 0});
+        rect.setAnchoredPosition(at.min());
+        rect.setSizeDelta(at.size());
+        if (parent) {
+            // Children here are placed in the canvas by the same corner as their parent.
+            rect.setAnchoredPosition({at.x - parent->getComponent<RectTransform>()->canvasRect().x,
+                                      at.y - parent->getComponent<RectTransform>()->canvasRect().y});
+        }
+        return o;
+    }
+};
+
+TEST(CanvasDrawList, DrawsImagesSliderFillsAndTextBackToFrontThroughTheirClip) {
+    CanvasScene s;
+    GameObject& panel = s.element("Panel", {100, 100, 400, 200});
+    TestEngine::add<Image>(panel).color = {0.1f, 0.1f, 0.1f, 1};
+    TestEngine::add<RectMask>(panel);
+    GameObject& bar = s.element("Bar", {150, 150, 200, 20}, &panel);
+    auto& slider = TestEngine::add<Slider>(bar);
+    slider.setValue(0.25f);
+    GameObject& label = s.element("Label", {100, 250, 400, 40}, &panel);
+    auto& text = TestEngine::add<Text>(label);
+    text.text = "Hi";
+    text.fontSize = 20;
+    text.alignment = TextAlignment::MiddleCenter;
+    GameObject& hidden = s.element("Hidden", {0, 0, 50, 50});
+    TestEngine::add<Image>(hidden);
+    hidden.setActive(false);
+
+    auto quads = CanvasDrawList::of(*s.world.engine);
+    ASSERT_EQ(quads.size(), 4u) << "the panel, the slider's fill and two glyphs; nothing of the hidden image";
+    EXPECT_EQ(quads[0].rect, (Rect{100, 100, 400, 200}));
+    EXPECT_EQ(quads[0].clip, (Rect{100, 100, 400, 200})) << "a mask clips its own image too";
+    EXPECT_EQ(quads[1].rect, (Rect{150, 150, 50, 20})) << "a quarter of the bar";
+    EXPECT_EQ(quads[1].clip, (Rect{100, 100, 400, 200}));
+    ASSERT_EQ(quads[2].kind, CanvasQuad::Kind::Glyph);
+    EXPECT_NEAR(quads[2].origin.x, 300 - text.preferredWidth() / 2, 1e-3) << "centred in its box";
+    EXPECT_GT(quads[3].origin.x, quads[2].origin.x);
+    EXPECT_EQ(quads[3].origin.y, quads[2].origin.y) << "one baseline";
+    EXPECT_GT(quads[2].origin.y, 250);
+    EXPECT_LT(quads[2].origin.y, 270) << "below the middle of the box, the glyphs rising above it";
+}
+
+}  // namespace
+}  // namespace freerun::test

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/render/gl/CanvasRenderer.h"
+#include "platform/render/gl/Screenshot.h"
+#include "platform/ui/Font.h"
+#include "tests/platform/render/gl/GlTestContext.h"
+
+namespace freerun::test {
+namespace {
+
+constexpr int W = GlTestContext::width;
+constexpr int H = GlTestContext::height;
+
+/// The framebuffer's RGBA at (x, y), y counted from the top as a screenshot is.
+std::array<std::uint8_t, 4> pixel(const std::vector<std::uint8_t>& rgba, int x, int y) {
+    const std::size_t at = (static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x)) * 4;
+    return {rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]};
+}
+
+std::vector<std::uint8_t> drawn(CanvasRenderer& renderer, const std::vector<CanvasQuad>& quads, Vec2 reference,
+                                float scale) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderer.draw(quads, W, H, reference, scale);
+    return Screenshot::capture(W, H);
+}
+
+CanvasQuad block(Rect at, Color colour, std::optional<Rect> clip = std::nullopt) {
+    CanvasQuad q;
+    q.rect = at;
+    q.color = colour;
+    q.clip = clip;
+    return q;
+}
+
+TEST(CanvasRenderer, BlocksLandWhereTheCanvasPutsThemScaledAndCentred) {
+    if (!GlTestContext::shared()) GTEST_SKIP() << GlTestContext::failure();
+    CanvasRenderer renderer;
+    // A 48 × 32 canvas drawn at twice its size fills the 96 × 64 framebuffer.
+    auto rgba = drawn(renderer, {block({0, 0, 24, 16}, {1, 0, 0, 1}), block({24, 16, 24, 16}, {0, 0, 1, 0.5f})},
+                      {48, 32}, 2);
+    EXPECT_EQ(pixel(rgba, 10, H - 10)[0], 255) << "the red block at the lower left";
+    EXPECT_EQ(pixel(rgba, 60, H - 10)[0], 0) << "nothing right of it";
+    auto blue = pixel(rgba, 80, 10);
+    EXPECT_NEAR(blue[2], 128, 3) << "half-transparent blue at the upper right, blended over black";
+}
+
+TEST(CanvasRenderer, AClipRectCutsWhatLiesOutsideIt) {
+    if (!GlTestContext::shared()) GTEST_SKIP() << GlTestContext::failure();
+    CanvasRenderer renderer;
+    auto rgba = drawn(renderer, {block({0, 0, 96, 64}, {0, 1, 0, 1}, Rect{0, 0, 48, 64})}, {96, 64}, 1);
+    EXPECT_EQ(pixel(rgba, 20, 30)[1], 255);
+    EXPECT_EQ(pixel(rgba, 70, 30)[1], 0) << "right of the clip";
+}
+
+TEST(CanvasRenderer, AGlyphIsDrawnAtItsPenOnTheBaseline) {
+    if (!GlTestContext::shared()) GTEST_SKIP() << GlTestContext::failure();
+    const Font* font = Font::named("DejaVuSans");
+    ASSERT_NE(font, nullptr);
+    CanvasRenderer renderer;
+    CanvasQuad glyph;
+    glyph.kind = CanvasQuad::Kind::Glyph;
+    glyph.color = {1, 1, 1, 1};
+    glyph.font = font;
+    glyph.glyph = font->layoutLine(u"H", 40).front().glyph;
+    glyph.pixelSize = 40;
+    glyph.origin = {20, 12};
+    auto rgba = drawn(renderer, {glyph}, {96, 64}, 1);
+    int lit = 0, litLeftOfPen = 0, litBelowBaseline = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if (pixel(rgba, x, y)[0] > 128) {
+                ++lit;
+                if (x < 19) ++litLeftOfPen;
+                if (H - 1 - y < 11) ++litBelowBaseline;
+            }
+    EXPECT_GT(lit, 100) << "an H of 40 pixels";
+    EXPECT_EQ(litLeftOfPen, 0);
+    EXPECT_EQ(litBelowBaseline, 0) << "an H stands on the baseline";
+}
+
+}  // namespace
+}  // namespace freerun::test

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/gl/Screenshot.h"
+#include "platform/render/gl/WorldRenderer.h"
+#include "tests/platform/render/gl/GlTestContext.h"
+#include "tests/support/TestEngine.h"
+
+namespace freerun::test {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+    int brightness() const { return r + g + b; }
+    bool reddish() const { return r > 150 && g < 100 && b < 100; }
+};
+
+std::ostream& operator<<(std::ostream& out, Rgb c) { return out << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+
+Rgb rgb(Color c) { return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)}; }
+
+int distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+/// What the renderer drew into the test framebuffer.
+struct Picture {
+    std::vector<std::uint8_t> pixels = Screenshot::capture(GlTestContext::width, GlTestContext::height);
+
+    /// The pixel at fractions of the width (from the left) and height (from the top).
+    Rgb at(float across, float down) const {
+        const int x = std::min(int(across * GlTestContext::width), GlTestContext::width - 1);
+        const int y = std::min(int(down * GlTestContext::height), GlTestContext::height - 1);
+        const std::size_t i = (std::size_t(y) * GlTestContext::width + std::size_t(x)) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+};
+
+/// `faces` quads of a box around the origin, size `size`, wound as the game's meshes are
+/// ((b − a) × (c − a) along the normal); the first face listed looks down −z.
+std::shared_ptr<const Mesh> box(Vec3 size, Color color, int faces = 6) {
+    auto mesh = std::make_shared<Mesh>();
+    const Vec3 normals[6] = {{0, 0, -1}, {0, 0, 1}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+    for (int f = 0; f < faces; ++f) {
+        const Vec3 n = normals[f];
+        const Vec3 u = std::abs(n.y) > 0 ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
+        const Vec3 v = Vec3::cross(n, u);
+        const auto base = static_cast<std::uint32_t>(mesh->positions.size());
+        for (Vec3 corner : {n - u - v, n + u - v, n + u + v, n - u + v}) {
+            mesh->positions.push_back(Vec3::scale(corner, size * 0.5f));
+            mesh->normals.push_back(n);
+            mesh->colors.push_back(color);
+        }
+        std::uint32_t q[4] = {base, base + 1, base + 2, base + 3};
+        const auto& p = mesh->positions;
+        if (Vec3::dot(Vec3::cross(p[q[1]] - p[q[0]], p[q[2]] - p[q[0]]), n) < 0) std::swap(q[1], q[3]);
+        mesh->indices.insert(mesh->indices.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+    }
+    return mesh;
+}
+
+/// Failures name a table row by its name.
+template <class Case>
+    requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+constexpr Color red{1, 0, 0, 1};
+constexpr Color white{1, 1, 1, 1};
+
+class WorldRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!GlTestContext::shared()) GTEST_SKIP() << GlTestContext::failure();
+    }
+
+    /// The main camera at `at`, turned by Euler `degrees`, 60° high.
+    Camera& camera(Vec3 at = {}, Vec3 degrees = {}, float farClip = 1000) {
+        GameObject& o = t.object("Main Camera", at);
+        o.setTag("MainCamera");
+        o.transform().setEulerAngles(degrees);
+        Camera& c = TestEngine::add<Camera>(o);
+        c.farClipPlane = farClip;
+        return c;
+    }
+    MeshRenderer& place(std::shared_ptr<const Mesh> mesh, Vec3 at, Vec3 degrees = {}, Vec3 scale = {1, 1, 1}) {
+        GameObject& o = t.object("Thing", at);
+        o.transform().setEulerAngles(degrees);
+        o.transform().setLocalScale(scale);
+        MeshRenderer& r = TestEngine::add<MeshRenderer>(o);
+        r.setMesh(std::move(mesh));
+        return r;
+    }
+    Light& light(Vec3 degrees, float intensity = 1) {
+        GameObject& o = t.object("Sun");
+        o.transform().setEulerAngles(degrees);
+        Light& l = TestEngine::add<Light>(o);
+        l.color = white;
+        l.intensity = intensity;
+        return l;
+    }
+    Picture draw() {
+        renderer.draw(GlTestContext::width, GlTestContext::height);
+        return {};
+    }
+
+    TestEngine t;
+    WorldRenderer renderer{*t.engine};
+};
+
+enum class Band { Zenith, Horizon, Ground };
+
+struct SkyCase {
+    const char* name;
+    std::optional<float> pitch;  // none: no main camera
+    float down;                  // where to look, from the top of the picture
+    Band expected;
+};
+
+class SkyTest : public WorldRendererTest, public ::testing::WithParamInterface<SkyCase> {};
+
+TEST_P(SkyTest, TheViewsElevationPicksTheColour) {
+    const SkyMaterial sky{"Test", {0.1f, 0.2f, 0.9f, 1}, {0.9f, 0.9f, 0.8f, 1}, {0.2f, 0.6f, 0.1f, 1}};
+    t.engine->activeScene()->setSky(&sky);
+    if (GetParam().pitch) camera({}, {*GetParam().pitch, 30, 0});
+    const Rgb seen = draw().at(0.5f, GetParam().down);
+    const Rgb bands[3] = {rgb(sky.zenith), rgb(sky.horizon), rgb(sky.ground)};
+    const Rgb want = bands[int(GetParam().expected)];
+    for (const Rgb& other : bands) {
+        if (distance(other, want) > 0) {
+            EXPECT_LT(distance(seen, want), distance(seen, other)) << seen;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pitches, SkyTest,
+    ::testing::Values(SkyCase{"LevelTop", 0.0f, 0.0f, Band::Zenith}, SkyCase{"LevelBottom", 0.0f, 1.0f, Band::Ground},
+                      SkyCase{"LevelJustAboveTheMiddle", 0.0f, 0.45f, Band::Horizon},
+                      SkyCase{"UpBottom", -35.0f, 1.0f, Band::Horizon}, SkyCase{"UpMiddle", -80.0f, 0.5f, Band::Zenith},
+                      SkyCase{"DownTop", 60.0f, 0.0f, Band::Ground},
+                      SkyCase{"NoCameraTop", std::nullopt, 0.0f, Band::Zenith},
+                      SkyCase{"NoCameraBottom", std::nullopt, 1.0f, Band::Ground}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WorldRendererTest, WithoutASkyMaterialTheDefaultSkyIsDrawn) {
+    camera({}, {-80, 0, 0});
+    EXPECT_LT(distance(draw().at(0.5f, 0.5f), rgb(SkyMaterial{}.zenith)), 30);
+}
+
+struct PlaceCase {
+    const char* name;
+    Vec3 cameraTurn;
+    Vec3 boxAt;
+    std::optional<float> redAcross;    // where the box shows, from the left
+    std::optional<float> clearAcross;  // where it must not
+};
+
+class PlacementTest : public WorldRendererTest, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(PlacementTest, TheBoxShowsWhereTheWorldPutsIt) {
+    camera({}, GetParam().cameraTurn);
+    place(box({2, 2, 2}, red), GetParam().boxAt);
+    const Picture picture = draw();
+    if (auto across = GetParam().redAcross) {
+        EXPECT_TRUE(picture.at(*across, 0.5f).reddish()) << picture.at(*across, 0.5f);
+    }
+    if (auto across = GetParam().clearAcross) {
+        EXPECT_FALSE(picture.at(*across, 0.5f).reddish()) << picture.at(*across, 0.5f);
+    }
+}
+
+// 60° high at 3:2, a point at x = z / 2 lands 79% of the way across.
+INSTANTIATE_TEST_SUITE_P(
+    Places, PlacementTest,
+    ::testing::Values(PlaceCase{"Ahead", {}, {0, 0, 5}, 0.5f, 0.1f},
+                      PlaceCase{"RightIsRight", {}, {5, 0, 10}, 0.79f, 0.21f},
+                      PlaceCase{"LeftIsLeft", {}, {-5, 0, 10}, 0.21f, 0.79f},
+                      PlaceCase{"Behind", {}, {0, 0, -5}, std::nullopt, 0.5f},
+                      PlaceCase{"YawRightLooksAlongX", {0, 90, 0}, {10, 0, 0}, 0.5f, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WorldRendererTest, NothingButSkyWithoutAMainCamera) {
+    place(box({1, 1, 1}, red), {0, 0, 5});
+    Camera& other = camera({}, {}, 1000);
+    other.gameObject().setTag("Untagged");
+    EXPECT_FALSE(draw().at(0.5f, 0.5f).reddish());
+}
+
+struct FaceCase {
+    const char* name;
+    Vec3 turn;
+    Vec3 scale;
+    bool drawn;
+};
+
+class FacingTest : public WorldRendererTest, public ::testing::WithParamInterface<FaceCase> {};
+
+TEST_P(FacingTest, OnlyFrontFacesAreDrawn) {
+    camera();
+    place(box({2, 2, 2}, red, 1), {0, 0, 5}, GetParam().turn, GetParam().scale);
+    EXPECT_EQ(draw().at(0.5f, 0.5f).reddish(), GetParam().drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, FacingTest,
+                         ::testing::Values(FaceCase{"Towards", {}, {1, 1, 1}, true},
+                                           FaceCase{"Away", {0, 180, 0}, {1, 1, 1}, false},
+                                           FaceCase{"MirroredTowards", {}, {-1, 1, 1}, true},
+                                           FaceCase{"MirroredAway", {}, {1, 1, -1}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class DrawDistanceTest : public WorldRendererTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(DrawDistanceTest, ABoxFourKilometresOutNeedsTheFarClipBeyondIt) {
+    camera({}, {}, GetParam());
+    place(box({400, 400, 400}, red), {0, 0, 4000});
+    EXPECT_EQ(draw().at(0.5f, 0.5f).reddish(), GetParam() > 4000) << "far clip " << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DrawDistanceTest, ::testing::Values(1500.0f, 3000.0f, 4500.0f, 6000.0f, 7500.0f));
+
+struct LightCase {
+    const char* name;
+    Vec3 turn;  // the light's; 0 shines along +z, onto the face the camera sees
+    float intensity;
+    bool enabled;
+    int minBrightness, maxBrightness;
+};
+
+class LightingTest : public WorldRendererTest, public ::testing::WithParamInterface<LightCase> {};
+
+TEST_P(LightingTest, AFaceTowardsTheLightIsBrighter) {
+    camera();
+    place(box({2, 2, 2}, white, 1), {0, 0, 5});
+    Light& sun = light(GetParam().turn, GetParam().intensity);
+    sun.setEnabled(GetParam().enabled);
+    // Adds no light of its own: it gives the ambient when the sun is off.
+    Light& fill = light({0, 180, 0}, 0);
+    for (Light* l : {&sun, &fill}) l->ambient = {0.2f, 0.2f, 0.2f, 1};
+    const Rgb seen = draw().at(0.5f, 0.5f);
+    EXPECT_GE(seen.brightness(), GetParam().minBrightness) << seen;
+    EXPECT_LE(seen.brightness(), GetParam().maxBrightness) << seen;
+}
+
+// Ambient alone is 3 × 51; full light saturates at 765.
+INSTANTIATE_TEST_SUITE_P(
+    Lights, LightingTest,
+    ::testing::Values(LightCase{"HeadOn", {}, 1, true, 740, 765},
+                      LightCase{"HalfIntensity", {}, 0.5f, true, 500, 560},
+                      LightCase{"SixtyDegreesOff", {0, 60, 0}, 1, true, 500, 560},
+                      LightCase{"FromBehind", {0, 180, 0}, 1, true, 140, 170},
+                      LightCase{"Disabled", {}, 1, false, 140, 170}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WorldRendererTest, EachMeshIsUploadedOnceAndFreedWhenItGoes) {
+    camera();
+    auto shared = box({1, 1, 1}, red);
+    MeshRenderer& first = place(shared, {-1, 0, 5});
+    MeshRenderer& second = place(shared, {1, 0, 5});
+    shared.reset();
+    draw();
+    EXPECT_EQ(renderer.uploadedMeshes(), 1u);
+
+    first.setMesh(box({1, 1, 1}, white));
+    draw();
+    EXPECT_EQ(renderer.uploadedMeshes(), 2u);
+
+    second.gameObject().destroy();
+    t.frames(1);
+    draw();
+    EXPECT_EQ(renderer.uploadedMeshes(), 1u);
+}
+
+}  // namespace
+}  // namespace freerun::test
