@@ -38,6 +38,11 @@ long RunOptions::frameCount() const {
     return 5L * fps;
 }
 
+bool RunOptions::asksForARun() const {
+    return scene || inputFile || frames || seconds || dumpFile || audioOut || screenshotFile || printPrefs ||
+           !prefs.empty();
+}
+
 PrefSetting parsePref(const std::string& text) {
     auto eq = text.find('=');
     if (eq == std::string::npos || eq == 0)
@@ -73,6 +78,8 @@ std::optional<RunOptions> parseCommandLine(int argc, char** argv) {
     app.add_option("--audio-out", o.audioOut, "render the game's sound from the first frame into this WAV file");
     app.add_option("--screenshot", o.screenshotFile, "write the window's picture after the last frame to this PNG file");
     app.add_flag("--print-prefs", o.printPrefs, "print every saved key with its type and value as JSON");
+    app.add_flag("--demo", o.demo, "let the game play itself: a tour from the title to a minute's drive, told as it goes");
+    app.add_option("--demo-dir", o.demoDir, "where the demo puts its pictures (default: freerun-demo)");
     app.add_option("--content", o.contentRoot, "the content folder (default: the one the game was built with)");
     try {
         app.parse(argc, argv);
@@ -83,6 +90,8 @@ std::optional<RunOptions> parseCommandLine(int argc, char** argv) {
         throw UsageError(e.what());
     }
     if (o.headless && o.screenshotFile) throw UsageError("--screenshot needs the game window; drop --headless");
+    if (o.demo && (o.headless || o.screenshotFile || o.scene || o.inputFile || o.frames))
+        throw UsageError("--demo plays its own tour; it takes --seconds, --save, --seed and --demo-dir");
     for (auto& p : prefs) o.prefs.push_back(parsePref(p));
     return o;
 }

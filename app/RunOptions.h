@@ -33,6 +33,13 @@ struct RunOptions {
     std::optional<std::string> screenshotFile;
     bool printPrefs = false;
     std::string contentRoot;
+    /// The game plays itself: the demo tour, with pictures into `demoDir`.
+    bool demo = false;
+    std::string demoDir = "freerun-demo";
+
+    /// Whether the command line asks for a particular run (a scene, a script, a length, a
+    /// file to write) rather than just the game.
+    bool asksForARun() const;
 
     /// The number of frames to run: --frames, or --seconds at --fps, or five seconds' worth.
     long frameCount() const;

@@ -3,20 +3,20 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <cstdlib>
-
 #include "platform/render/WindowError.h"
 
 namespace freerun {
 
 struct Window::Handles {
     bool videoStarted = false;
+    bool offscreenAsked = false;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
 
     ~Handles() {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
+        if (offscreenAsked) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
         if (!videoStarted) return;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         if (SDL_WasInit(0) == 0) SDL_Quit();
@@ -35,7 +35,7 @@ WindowError noWindow(const std::string& why) {
 // a game running blind. Those count only when asked for by name.
 bool showsNothing(const char* driver) {
     std::string name = driver ? driver : "";
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     return (name == "offscreen" || name == "dummy") && !(asked && *asked);
 }
 
@@ -75,7 +75,19 @@ WindowError noCoreContext(SDL_Window* window, const std::string& refusal) {
 
 }  // namespace
 
+bool Window::displayAvailable() {
+    // Asking SDL when neither X nor Wayland is about only gets their libraries' complaints.
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!(asked && *asked) && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    bool shows = !showsNothing(SDL_GetCurrentVideoDriver());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(0) == 0) SDL_Quit();
+    return shows;
+}
+
 Window::Window(const WindowSettings& settings) : handles_(std::make_unique<Handles>()) {
+    if (settings.offscreen) handles_->offscreenAsked = SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw noWindow(std::string("no display: ") + SDL_GetError());
     handles_->videoStarted = true;
     if (showsNothing(SDL_GetCurrentVideoDriver()))

@@ -13,6 +13,9 @@ struct WindowSettings {
     int height = 720;
     /// A hidden window still has its context and framebuffer (for tests and captures).
     bool hidden = false;
+    /// Draws where no display is needed (SDL's offscreen driver), for pictures taken without
+    /// one; the window is then never seen.
+    bool offscreen = false;
 };
 
 /// The game's desktop window with its OpenGL 3.3 core context, current on the thread that made
@@ -22,6 +25,8 @@ public:
     /// Opens the window; throws WindowError when there is no display (the message suggests
     /// --headless) or no OpenGL 3.3 core context (the message names the version found).
     explicit Window(const WindowSettings& settings = {});
+    /// Whether a display answers that can show the game window.
+    static bool displayAvailable();
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -68,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BadRuns, ::testing::Values(
     BadRun{"--frobnicate", "", "frobnicate"},
     BadRun{"--frames 3 --seconds 2", "", "excludes"},
     BadRun{"--frames -1", "", "--frames"},
+    BadRun{"--demo", "", "--demo plays its own tour"},
     BadRun{"--pref CourseSelect", "", "expected KEY=VALUE"},
     BadRun{"--pref Cc1=1.5:int", "", "is not a 32-bit integer"},
     BadRun{"--pref CourseSelect=abc", "", "is not a number"},

@@ -323,20 +323,26 @@ TEST_F(AudioOut, TheDumpShowsTheMixersLevels) {
     EXPECT_EQ(dump["mixer"], (nlohmann::json{{"BGM", 0.0}, {"SE", 0.0}}));
 }
 
-TEST_F(AudioOut, WithoutASoundDeviceTheGameSaysOnceItRunsSilent) {
+TEST(SoundDevice, WithoutOneTheGameSaysOnceItRunsSilentAndPlaysOn) {
     // OpenAL Soft told to use only a back end it does not have finds no device, as on a machine
     // without sound.
     const char* drivers = std::getenv("ALSOFT_DRIVERS");
     std::string kept = drivers ? drivers : "";
     ::setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
-    RunResult r = freerun("--save " + path("save.sqlite") + " --content " + path("content") + " --frames 3");
+    TestEngine t;
+    std::vector<std::string> lines;
+    t.engine->log().setSink([&lines](const std::string& line) { lines.push_back(line); });
+    bool found = t.engine->system<AudioSystem>().useDevice();
     if (drivers) ::setenv("ALSOFT_DRIVERS", kept.c_str(), 1);
     else ::unsetenv("ALSOFT_DRIVERS");
-    EXPECT_EQ(r.exitCode, 0) << r.out;
-    const std::string line = "no sound device: the game runs silent";
-    auto first = r.out.find(line);
-    ASSERT_NE(first, std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find(line, first + 1), std::string::npos) << r.out;
+    EXPECT_FALSE(found);
+
+    AudioSource& source = TestEngine::add<AudioSource>(t.object("Speaker"));
+    source.clip = sine(441, 0.1);
+    source.play();
+    t.frames(3, 1.0 / 60);
+    EXPECT_TRUE(source.isPlaying()) << "the game goes on as if it were heard";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "no sound device: the game runs silent"), 1);
 }
 
 }  // namespace

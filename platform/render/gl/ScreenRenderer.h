@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+namespace freerun {
+
+class CanvasRenderer;
+class Engine;
+class WorldRenderer;
+
+/// The whole picture of a frame: the world through the main camera, then the canvases on top.
+/// Made, used and destroyed with a GL context current.
+class ScreenRenderer {
+public:
+    explicit ScreenRenderer(Engine& engine);
+    ~ScreenRenderer();
+    ScreenRenderer(const ScreenRenderer&) = delete;
+    ScreenRenderer& operator=(const ScreenRenderer&) = delete;
+
+    /// Draws into the current framebuffer, `width` × `height` pixels, telling every canvas that
+    /// size first so the UI is laid out for it. Nothing for an empty size.
+    void draw(int width, int height);
+
+private:
+    Engine& engine_;
+    std::unique_ptr<WorldRenderer> world_;
+    std::unique_ptr<CanvasRenderer> canvas_;
+};
+
+}  // namespace freerun
