@@ -24,6 +24,13 @@ public:
     double unscaledTime() const { return unscaledTime_; }
     std::int64_t frameCount() const { return frames_; }
     std::int64_t stepCount() const { return steps_; }
+    /// How far the scaled time has run towards the next physics step, 0..1, as of this frame's
+    /// steps: where between the last two physics poses a moving body is drawn.
+    float stepShare() const {
+        if (fixedStep_ <= 0) return 1;
+        double share = stepBacklog_ / fixedStep_;
+        return share < 0 ? 0.0f : share > 1 ? 1.0f : static_cast<float>(share);
+    }
 
 private:
     friend class Engine;

@@ -41,6 +41,13 @@ Vec3 Quat::operator*(Vec3 v) const {
     return v + t * w + Vec3::cross(q, t);
 }
 
+Quat Quat::nlerp(Quat a, Quat b, float t) {
+    const float sign = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w < 0 ? -1.0f : 1.0f;
+    Quat q{a.x + (sign * b.x - a.x) * t, a.y + (sign * b.y - a.y) * t, a.z + (sign * b.z - a.z) * t,
+           a.w + (sign * b.w - a.w) * t};
+    return q.normalized();
+}
+
 Quat Quat::normalized() const {
     float n = std::sqrt(x * x + y * y + z * z + w * w);
     if (n < 1e-12f) return identity();

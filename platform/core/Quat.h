@@ -18,7 +18,11 @@ struct Quat {
     Quat operator*(const Quat& o) const;
     Vec3 operator*(Vec3 v) const;
     Quat inverse() const { return {-x, -y, -z, w}; }
+    constexpr bool operator==(const Quat&) const = default;
     Quat normalized() const;
+    /// `t` (0..1) of the way from `a` to `b` the short way round; for the small turns between
+    /// two physics steps as good as a spherical blend.
+    static Quat nlerp(Quat a, Quat b, float t);
     /// The Euler angles in degrees, each in [0, 360), that `euler` turns back into this rotation.
     Vec3 eulerAngles() const;
 };

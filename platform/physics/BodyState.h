@@ -41,6 +41,10 @@ struct BodyState {
     CollisionOwner owner;
     Vec3 pushedPosition{};
     Quat pushedRotation{};
+    // The pose the last integration started from, for drawing between it and the result.
+    Vec3 stepStartPosition{};
+    Quat stepStartRotation{};
+    bool stepped = false;
     Vec3 pendingAcceleration{};
     bool inWorld = false;
     bool shapeDirty = true;

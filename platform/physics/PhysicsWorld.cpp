@@ -491,8 +491,11 @@ void PhysicsWorld::integrate(float step) {
     driveWheels(step);
     for (Rigidbody* body : w.bodies) {
         BodyState& s = *body->state_;
-        if (!body->isKinematic)
+        if (!body->isKinematic) {
             s.body->setLinearVelocity(s.body->getLinearVelocity() + toBullet(s.pendingAcceleration * step));
+            s.stepStartPosition = body->transform().position();
+            s.stepStartRotation = body->transform().rotation();
+        }
         s.pendingAcceleration = {};
     }
     w.world.stepSimulation(step, 0, step);
@@ -505,6 +508,7 @@ void PhysicsWorld::integrate(float step) {
         transform.setRotation(fromBullet(t.getRotation()));
         s.pushedPosition = transform.position();
         s.pushedRotation = transform.rotation();
+        s.stepped = true;
     }
 }
 

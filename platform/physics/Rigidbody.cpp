@@ -23,6 +23,15 @@ Rigidbody::~Rigidbody() {
     if (world_) world_->remove(*this);
 }
 
+BodyPose Rigidbody::drawnPose(float share) const {
+    const Transform& t = transform();
+    const BodyState& s = *state_;
+    if (isKinematic || !s.stepped || t.position() != s.pushedPosition || t.rotation() != s.pushedRotation)
+        return {t.position(), t.rotation()};
+    return {s.stepStartPosition + (s.pushedPosition - s.stepStartPosition) * share,
+            Quat::nlerp(s.stepStartRotation, s.pushedRotation, share)};
+}
+
 Vec3 Rigidbody::velocity() const { return fromBullet(state_->body->getLinearVelocity()); }
 
 void Rigidbody::setVelocity(Vec3 v) { state_->body->setLinearVelocity(toBullet(v)); }

@@ -17,6 +17,12 @@ enum class ForceMode {
     Acceleration,  ///< the mass ignored
 };
 
+/// A place and a turn in the world.
+struct BodyPose {
+    Vec3 position;
+    Quat rotation;
+};
+
 /// A moving body simulated by the physics world. Its shape is the colliders on its object and on
 /// descendants without a body of their own. Vectors added during a physics step accumulate and act
 /// at the integration after it, so every read during a step sees the velocity as the step began.
@@ -45,6 +51,10 @@ public:
     void setPosition(Vec3 world);
     void setRotation(Quat world);
     void addForce(Vec3 v, ForceMode mode = ForceMode::Force);
+    /// Where the body is drawn: `share` (0..1) of the way from its pose before the last physics
+    /// step to its pose after it, so frames between steps see it move smoothly. A kinematic
+    /// body, one not stepped yet, or one moved since its last step is drawn at its transform.
+    BodyPose drawnPose(float share) const;
 
 protected:
     void onEnabled() override;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/render/Interpolation.h"
+
 namespace freerun {
 
 namespace {
@@ -32,13 +34,14 @@ void ChaseCamera::onFrame() {
                     if (GameObject* found = activePlayer(*root)) target_ = found;
     }
     if (!target_) return;
-    const Transform& car = target_->transform();
-    Vec3 ahead = car.forward();
+    // Behind the car as it is drawn, or the camera would judder against it between steps.
+    const BodyPose car = Interpolation::poseOf(target_->transform(), engine().time().stepShare());
+    Vec3 ahead = car.rotation * Vec3{0, 0, 1};
     ahead.y = 0;
     ahead = ahead.normalized();
     if (ahead.magnitude() == 0) return;
     float yaw = std::atan2(ahead.x, ahead.z) * 180 / 3.14159265f;
-    transform().setPosition(car.position() - ahead * distance + Vec3{0, height, 0});
+    transform().setPosition(car.position - ahead * distance + Vec3{0, height, 0});
     transform().setEulerAngles({pitch, yaw, 0});
 }
 

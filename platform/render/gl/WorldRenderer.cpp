@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Frustum.h"
+#include "platform/render/Interpolation.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/gl/Mat4.h"
@@ -174,12 +175,14 @@ void WorldRenderer::drawMeshes(const Camera& camera, const SkyMaterial& sky, flo
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    const float stepShare = engine_.time().stepShare();
     for (const MeshRenderer* renderer : engine_.findAll<MeshRenderer>()) {
         if (!renderer->isActiveAndEnabled() || !renderer->mesh()) continue;
         const MeshRenderer::Bounds bounds = renderer->worldBounds();
         if (bounds.empty() || !frustum.overlapsBox(bounds.min, bounds.max)) continue;
         const Transform& t = renderer->transform();
-        const Mat4 world = Mat4::pose(t.position(), t.rotation(), t.lossyScale());
+        const BodyPose drawn = Interpolation::poseOf(t, stepShare);
+        const Mat4 world = Mat4::pose(drawn.position, drawn.rotation, t.lossyScale());
         const auto normals = world.normalMatrix();
         glUniformMatrix4fv(model, 1, GL_FALSE, world.data());
         glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, normals.data());
