@@ -1,9 +1,11 @@
 #include "tests/platform/render/gl/GlTestContext.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <memory>
+#include <stdexcept>
+
+#include "platform/render/gl/OffscreenTarget.h"
 
 namespace freerun::test {
 
@@ -33,9 +35,7 @@ const std::string& GlTestContext::failure() {
 
 GlTestContext::~GlTestContext() {
     if (context_) {
-        glDeleteFramebuffers(1, &framebuffer_);
-        glDeleteRenderbuffers(1, &colorBuffer_);
-        glDeleteRenderbuffers(1, &depthBuffer_);
+        target_.reset();
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     }
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
@@ -58,18 +58,11 @@ std::string GlTestContext::open() {
     if (SDL_GL_MakeCurrent(window, context) != 0)
         return std::string("the GL context will not become current: ") + SDL_GetError();
 
-    glGenFramebuffers(1, &framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glGenRenderbuffers(1, &colorBuffer_);
-    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
-    glGenRenderbuffers(1, &depthBuffer_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        return "the offscreen framebuffer is incomplete";
+    try {
+        target_ = std::make_unique<OffscreenTarget>(width, height);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
     return {};
 }
 

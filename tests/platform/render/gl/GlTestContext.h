@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "platform/render/gl/OffscreenTarget.h"
 
 namespace freerun::test {
 
@@ -28,9 +31,7 @@ private:
 
     void* window_ = nullptr;
     void* context_ = nullptr;
-    unsigned framebuffer_ = 0;
-    unsigned colorBuffer_ = 0;
-    unsigned depthBuffer_ = 0;
+    std::unique_ptr<OffscreenTarget> target_;
 };
 
 }  // namespace freerun::test
