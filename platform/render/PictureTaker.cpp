@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/render/Window.h"
+#include "platform/render/WindowError.h"
 #include "platform/render/gl/OffscreenTarget.h"
 #include "platform/render/gl/ScreenRenderer.h"
 #include "platform/render/gl/Screenshot.h"
@@ -11,6 +12,8 @@ namespace freerun {
 
 namespace {
 
+// A display that answers but will not give a window (a busy or dying X server) still leaves
+// the offscreen driver.
 std::unique_ptr<Window> hiddenWindow() {
     WindowSettings settings;
     settings.title = "freerun pictures";
@@ -18,7 +21,13 @@ std::unique_ptr<Window> hiddenWindow() {
     settings.height = 64;
     settings.hidden = true;
     settings.offscreen = !Window::displayAvailable();
-    return std::make_unique<Window>(settings);
+    try {
+        return std::make_unique<Window>(settings);
+    } catch (const WindowError&) {
+        if (settings.offscreen) throw;
+        settings.offscreen = true;
+        return std::make_unique<Window>(settings);
+    }
 }
 
 }  // namespace
