@@ -16,6 +16,7 @@
 #include "platform/render/ChaseCamera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/WheelModel.h"
 #include "platform/scenes/ComponentRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -56,6 +57,7 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<ChaseCamera>();
     registry.add<MeshRenderer>();
     registry.add<BoxMesh>();
+    registry.add<WheelModel>();
     registry.add<RoadNetwork>();
     registry.add<CartTrack>();
     registry.add<Cart>();
