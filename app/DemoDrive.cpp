@@ -37,7 +37,7 @@ struct PictureMoment {
     const char* name;
 };
 constexpr PictureMoment pictureMoments[] = {
-    {"Title", 1.5, "1-title"},      {"Select", 2.5, "2-select"},    {"FreeRun6", 6, "3-drive"},
+    {"Title", 1.5, "1-title"},      {"Select", 3.5, "2-select"},    {"FreeRun6", 6, "3-drive"},
     {"FreeRun6", 26, "4-drive"},    {"FreeRun6", 46, "5-drive"},
 };
 
