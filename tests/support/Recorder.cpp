@@ -30,6 +30,14 @@ std::vector<std::string>& Recorder::journal() {
     return lines;
 }
 
+std::vector<int> Recorder::added(const std::string& label) {
+    const std::string prefix = label + ":Add ";
+    std::vector<int> amounts;
+    for (const std::string& entry : journal())
+        if (entry.rfind(prefix, 0) == 0) amounts.push_back(std::stoi(entry.substr(prefix.size())));
+    return amounts;
+}
+
 void Recorder::note(const std::string& hook) {
     EXPECT_FALSE(destroyed_) << label << " got " << hook << " after destroyed";
     if (hook == "created") created_ = true;

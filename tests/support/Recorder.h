@@ -16,6 +16,8 @@ class Recorder final : public Behaviour<Recorder> {
 public:
     static const FieldTable& fields();
     static std::vector<std::string>& journal();
+    /// What the recorder labelled `label` was told to Add, in order.
+    static std::vector<int> added(const std::string& label);
 
     std::string label = "R";
     float seconds = 0;

@@ -7,17 +7,11 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "tests/support/CanvasProject.h"
 #include "tests/support/TestEngine.h"
 
 namespace freerun::test {
 namespace {
-
-Project canvasProject() {
-    Project p;
-    p.canvasWidth = 800;
-    p.canvasHeight = 600;
-    return p;
-}
 
 /// An 800 × 600 canvas whose elements are placed by their lower-left corner.
 struct CanvasScene {

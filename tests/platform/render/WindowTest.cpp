@@ -143,12 +143,7 @@ protected:
         return b;
     }
 
-    std::vector<int> events() const {
-        std::vector<int> added;
-        for (const std::string& entry : Recorder::journal())
-            if (entry.rfind("heard:Add ", 0) == 0) added.push_back(std::stoi(entry.substr(10)));
-        return added;
-    }
+    std::vector<int> events() const { return Recorder::added("heard"); }
 
     SdlInput::Requests push(SDL_Event e) {
         SDL_PushEvent(&e);
@@ -311,12 +306,7 @@ protected:
         b.onRelease.bind({&heard, "Add", float(base + 2)});
         b.onClick.bind({&heard, "Add", float(base + 3)});
     }
-    std::vector<int> events() const {
-        std::vector<int> added;
-        for (const std::string& entry : Recorder::journal())
-            if (entry.rfind("heard:Add ", 0) == 0) added.push_back(std::stoi(entry.substr(10)));
-        return added;
-    }
+    std::vector<int> events() const { return Recorder::added("heard"); }
 
     TestEngine world;
     Recorder& heard = world.recorder("heard");

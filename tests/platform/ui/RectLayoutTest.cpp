@@ -15,17 +15,11 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/support/CanvasProject.h"
 #include "tests/support/TestEngine.h"
 
 namespace freerun::test {
 namespace {
-
-Project canvasProject(int width, int height) {
-    Project p;
-    p.canvasWidth = width;
-    p.canvasHeight = height;
-    return p;
-}
 
 /// An open scene whose canvas reference size is 800 × 600.
 class UiFixture : public ::testing::Test {

@@ -12,17 +12,11 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
+#include "tests/support/CanvasProject.h"
 #include "tests/support/TestEngine.h"
 
 namespace freerun::test {
 namespace {
-
-Project canvasProject() {
-    Project p;
-    p.canvasWidth = 800;
-    p.canvasHeight = 600;
-    return p;
-}
 
 /// An open 800 × 600 canvas, the pointer system, and a Recorder that hears the widgets' events
 /// through its "Add" operation.
@@ -58,12 +52,7 @@ protected:
     }
 
     /// The events heard so far, as the numbers added.
-    std::vector<int> events() const {
-        std::vector<int> added;
-        for (const std::string& entry : Recorder::journal())
-            if (entry.rfind("heard:Add ", 0) == 0) added.push_back(std::stoi(entry.substr(10)));
-        return added;
-    }
+    std::vector<int> events() const { return Recorder::added("heard"); }
 };
 
 constexpr Rect kLeft{0, 0, 100, 100};
