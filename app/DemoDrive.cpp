@@ -74,7 +74,6 @@ private:
 
 int runDemo(const RunOptions& asked, std::ostream& report, std::ostream& errors) {
     RunOptions options = asked;
-    options.headless = true;
     if (!options.inputFile) options.inputFile = options.contentRoot + "/demo/tour.json";
     TourSave tourSave;
     if (!options.saveFile) options.saveFile = tourSave.path();

@@ -4,7 +4,6 @@
 #include <ctime>
 #include <filesystem>
 #include <iomanip>
-#include <optional>
 #include <sstream>
 #include <thread>
 
