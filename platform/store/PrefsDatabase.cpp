@@ -77,15 +77,36 @@ void PrefsDatabase::openFile(const std::filesystem::path& file) {
     if (std::filesystem::exists(file, ignored)) {
         // Looked over read-only first: a writer would checkpoint a leftover WAL into a damaged file on
         // closing, and a damaged file should move aside as it was found.
-        if (!connect(file, SQLITE_OPEN_READONLY) || !passesQuickCheck() || !prefsLayoutIsOurs()) return;
-        sqlite3_close(db_);
-        db_ = nullptr;
+        bool sound = looksSound(file, SQLITE_OPEN_READONLY);
+        if (!sound && needsAWriterToRecover()) {
+            // A crash mid-commit leaves a hot journal that only a writer may roll back; rolling it
+            // back restores the last commit, so a writer looks the file over again.
+            close();
+            sound = looksSound(file, SQLITE_OPEN_READWRITE);
+        }
+        if (!sound) return;
+        close();
     }
     if (!connect(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) return;
     // SQLite quietly opens a file it may not write as read-only; saves would fail one by one.
     if (sqlite3_db_readonly(db_, "main") == 1) return fail(Health::Unusable, "the file is read-only");
     if (!run(kCreateTable) || !run("PRAGMA journal_mode=WAL") || !run("PRAGMA synchronous=NORMAL")) return;
     prepareStatements();
+}
+
+bool PrefsDatabase::looksSound(const std::filesystem::path& file, int flags) {
+    return connect(file, flags) && passesQuickCheck() && prefsLayoutIsOurs();
+}
+
+bool PrefsDatabase::needsAWriterToRecover() const {
+    if (!db_) return false;
+    const int rc = sqlite3_extended_errcode(db_);
+    return rc == SQLITE_READONLY_ROLLBACK || rc == SQLITE_READONLY_RECOVERY;
+}
+
+void PrefsDatabase::close() {
+    sqlite3_close(db_);
+    db_ = nullptr;
 }
 
 bool PrefsDatabase::connect(const std::filesystem::path& file, int flags) {

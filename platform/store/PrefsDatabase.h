@@ -60,6 +60,11 @@ private:
     static std::vector<SaveEntry> listEntries(sqlite3* db);
     void openFile(const std::filesystem::path& file);
     bool connect(const std::filesystem::path& file, int flags);
+    /// Opens the file with `flags` and checks that it is a sound database holding our table.
+    bool looksSound(const std::filesystem::path& file, int flags);
+    /// True if the last failure was a leftover journal or WAL that a read-only connection may not recover.
+    bool needsAWriterToRecover() const;
+    void close();
     void prepareStatements();
     bool run(const char* sql);
     bool passesQuickCheck();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <bit>
@@ -336,6 +337,64 @@ TEST_F(SaveStoreTest, LeftoverWalOfADamagedFileMovesAlongInsteadOfFeedingTheFres
     EXPECT_FALSE(store->hasKey("laps"));
     EXPECT_TRUE(store->entries().empty());
 }
+
+// --- Files left by a process that died mid-save ---
+
+struct CrashCase {
+    const char* name;
+    std::string committed;   // run to the end before the crash
+    std::string unfinished;  // begun and never committed
+    const char* leftover;    // the file the crash leaves beside the store
+};
+
+void PrintTo(const CrashCase& c, std::ostream* out) { *out << c.name; }
+
+class SaveStoreAfterCrash : public SaveStoreTest, public ::testing::WithParamInterface<CrashCase> {};
+
+TEST_P(SaveStoreAfterCrash, RecoversTheLeftoverAndGoesOnSaving) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(file().c_str(), &db);
+        sqlite3_exec(db, GetParam().committed.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_exec(db, GetParam().unfinished.c_str(), nullptr, nullptr, nullptr);
+        _exit(0);  // no commit, no close: what a kill leaves behind
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(fs::exists(file().string() + GetParam().leftover));
+
+    auto store = open();
+    EXPECT_TRUE(warnings_.empty()) << warnings_[0];
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(store->loadInt("laps"), 3);
+    EXPECT_FALSE(store->hasKey("volume"));
+    store->saveFloat("volume", 0.5f);
+    store.reset();
+    store = open();
+    EXPECT_EQ(store->loadFloat("volume", kFloatFallback), 0.5f);
+    EXPECT_TRUE(damagedFiles().empty());
+}
+
+const std::string kPrefsWithALap =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER NOT NULL, value NOT NULL) WITHOUT ROWID;"
+    "INSERT INTO prefs VALUES('laps', 1, 3);";
+
+// A small cache spills the transaction into the file before its commit, so only the journal or
+// the WAL knows what the last commit was.
+const std::string kSpilledSave =
+    "PRAGMA cache_size=1; BEGIN; INSERT INTO prefs VALUES('volume', 0, 0.25);"
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+    "INSERT INTO prefs SELECT 'junk' || i, 0, randomblob(200) FROM n;";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveStoreAfterCrash,
+    ::testing::Values(
+        // The file's first moments, before the store turns it to WAL: a hot rollback journal.
+        CrashCase{"HotJournal", kPrefsWithALap, kSpilledSave, "-journal"},
+        CrashCase{"UnfinishedWal", "PRAGMA journal_mode=WAL;" + kPrefsWithALap, kSpilledSave, "-wal"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveStoreTest, UnrelatedTablesBesideOursAreLeftAlone) {
     runSql(file(), "CREATE TABLE garage(car TEXT); INSERT INTO garage VALUES('hatchback');");
