@@ -37,6 +37,7 @@ const FieldTable& AudioSource::fields() {
 void AudioSource::setVolume(float v) { volume_ = std::clamp(v, 0.0f, 1.0f); }
 
 void AudioSource::play() {
+    if (!isActiveAndEnabled()) return;
     paused_ = false;
     std::erase_if(voices_, [](const Voice& v) { return !v.oneShot; });
     if (clip) voices_.push_back({nextVoiceId(), clip, 0, 1, false});
@@ -52,7 +53,7 @@ void AudioSource::pause() { paused_ = true; }
 void AudioSource::unPause() { paused_ = false; }
 
 void AudioSource::PlayOneShot(const AudioClipRef& once, float volumeScale) {
-    if (once) voices_.push_back({nextVoiceId(), once, 0, volumeScale, true});
+    if (once && isActiveAndEnabled()) voices_.push_back({nextVoiceId(), once, 0, volumeScale, true});
 }
 
 float AudioSource::time() const {

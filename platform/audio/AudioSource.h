@@ -31,14 +31,16 @@ public:
     float volume() const { return volume_; }
     void setVolume(float v);
 
-    /// Plays the clip from its start (a playing clip starts over); one-shots go on.
+    /// Plays the clip from its start (a playing clip starts over); one-shots go on. A player that
+    /// is switched off (disabled, or its object inactive) stays silent: asking it does nothing.
     void play();
     /// Stops the clip and every one-shot.
     void stop();
     /// Holds the clip where it is, and its one-shots; unPause goes on from there.
     void pause();
     void unPause();
-    /// Plays `once` to its end on top of whatever plays, at volume × `volumeScale`, never looping.
+    /// Plays `once` to its end on top of whatever plays, at volume × `volumeScale`, never looping;
+    /// nothing while the player is switched off.
     void PlayOneShot(const AudioClipRef& once, float volumeScale = 1);
     /// Whether the clip or any one-shot is sounding; a paused player is not.
     bool isPlaying() const { return !voices_.empty() && !paused_; }

@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
+#include "platform/audio/WavFile.h"
 #include "tests/support/HeadlessBinary.h"
 
 namespace freerun::test {
@@ -13,7 +16,39 @@ float sliderValue(const nlohmann::json& object) {
     throw std::runtime_error("no slider");
 }
 
+bool playing(const nlohmann::json& object) {
+    for (const auto& c : object["components"])
+        if (c["type"] == "AudioSource") return c["fields"]["isPlaying"].get<bool>();
+    throw std::runtime_error("no audio source");
+}
+
+/// The RMS of the last `seconds` of a WAV file that the game wrote.
+double lastLoudness(const std::string& file, double seconds) {
+    AudioClip heard = WavFile::read(file);
+    const std::size_t count = static_cast<std::size_t>(seconds * heard.sampleRate) * heard.channels;
+    double sum = 0;
+    for (std::size_t i = heard.samples.size() - count; i < heard.samples.size(); ++i)
+        sum += double(heard.samples[i]) * heard.samples[i];
+    return std::sqrt(sum / static_cast<double>(count));
+}
+
 class SoundRun : public Headless {};
+
+// With the NA1 chosen, the other three cars are switched off; the play tab starts every car's
+// engine, and only the NA1's may be heard.
+TEST_F(SoundRun, ThePlayTabLeavesTheHiddenCarsSilent) {
+    const std::string run = save() + "--scene FreeRun6 --pref CarSelect=100 --pref BGMvolume=-80 --seconds 2 ";
+    ASSERT_EQ(freerun(run + "--audio-out " + path("drive.wav")).exitCode, 0);
+    write("tabs.json", R"([{"at": 0.5, "click": "/HUD/MusicTab"}, {"at": 0.7, "click": "/HUD/PlayTab"}])");
+    RunResult r = freerun(run + "--input " + path("tabs.json") + " --audio-out " + path("tabs.wav") + " --dump " +
+                          path("d.json"));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+
+    auto objects = this->objects("d.json");
+    EXPECT_TRUE(playing(objects.at("/NA1/Engine")));
+    for (const char* hidden : {"/FC/Engine", "/T964/Engine", "/GC8/Engine"}) EXPECT_FALSE(playing(objects.at(hidden))) << hidden;
+    EXPECT_NEAR(lastLoudness(path("tabs.wav"), 1), lastLoudness(path("drive.wav"), 1), 0.005);
+}
 
 // The speaker panel's music slider, moved in one run, is where the next run finds it: on the
 // mixer and on the slider, in another scene than the one it was moved in.

@@ -247,6 +247,26 @@ TEST_F(Sounding, ADestroyedPlayerFallsSilent) {
     EXPECT_TRUE(silent(frame()));
 }
 
+// A car the car choice switched off must stay silent when the tab menu starts every car's engine.
+TEST_F(Sounding, APlayerOnAnInactiveObjectStaysSilentUntilAskedAgain) {
+    source.clip = sine(441, 1);
+    source.loop = true;
+    source.gameObject().setActive(false);
+    source.play();
+    source.PlayOneShot(sine(441, 0.5));
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_TRUE(silent(frame()));
+
+    source.gameObject().setActive(true);
+    EXPECT_TRUE(silent(frame())) << "switched on again, it waits to be asked";
+    source.play();
+    EXPECT_FALSE(silent(frame()));
+
+    source.setEnabled(false);
+    source.play();
+    EXPECT_TRUE(silent(frame())) << "a disabled player is as silent";
+}
+
 TEST(Loopback, CarriesTheFractionsOfSampleFrames) {
     Log log;
     AudioMixer mixer;
