@@ -24,6 +24,21 @@ std::string where(const InputEvent& e) { return "input event at " + std::to_stri
 
 }  // namespace
 
+void ScriptedInput::checkCall(const InputEvent& e, const FieldTable& table) {
+    const OperationInfo* op = table.operation(e.operation);
+    const std::string named = table.typeName() + " operation \"" + e.operation + "\"";
+    if (!op) throw ScriptedInputError(where(e) + ": " + table.typeName() + " has no operation \"" + e.operation + "\"");
+    if (e.arg && op->arity == 0) throw ScriptedInputError(where(e) + ": " + named + " takes no argument");
+    if (!e.arg && op->arity > 0 && !op->fromEventValue)
+        throw ScriptedInputError(where(e) + ": " + named + " needs an \"arg\"");
+    if (!e.arg) return;
+    try {
+        op->check(*e.arg);
+    } catch (const FieldError& error) {
+        throw ScriptedInputError(where(e) + ": \"arg\": " + error.what());
+    }
+}
+
 ScriptedInput::ScriptedInput(Engine& engine, const ComponentRegistry& registry, InputScript script)
     : engine_(engine), script_(std::move(script)) {
     for (const InputEvent& e : script_.events()) {
@@ -31,8 +46,7 @@ ScriptedInput::ScriptedInput(Engine& engine, const ComponentRegistry& registry, 
         const std::string& type = e.kind == InputEventKind::Call ? e.target : e.component;
         const FieldTable* table = registry.find(type);
         if (!table) throw ScriptedInputError(where(e) + ": no component type \"" + type + "\"");
-        if (e.kind == InputEventKind::Call && !table->operation(e.operation))
-            throw ScriptedInputError(where(e) + ": " + type + " has no operation \"" + e.operation + "\"");
+        if (e.kind == InputEventKind::Call) checkCall(e, *table);
         if (e.kind == InputEventKind::Set) {
             const FieldInfo* field = table->field(e.field);
             if (!field || !field->editorSet)
@@ -121,7 +135,9 @@ void ScriptedInput::call(const InputEvent& e) {
         for (Component* c : engine_.allComponents())
             if (c->typeName() == e.target) targets.push_back(c);
     }
-    for (Component* c : targets) c->table().operation(e.operation)->call(*c, e.arg.value_or(0.0f));
+    const OperationInfo& op = *targets.front()->table().operation(e.operation);
+    const Value arguments = e.arg ? *e.arg : op.fromEventValue ? op.fromEventValue(0) : Value();
+    for (Component* c : targets) op.call(*c, arguments);
 }
 
 }  // namespace freerun

@@ -8,6 +8,7 @@
 namespace freerun {
 
 class ComponentRegistry;
+class FieldTable;
 class Engine;
 
 /// A scripted event that cannot be carried out (an object that is not there, say).
@@ -27,6 +28,8 @@ public:
     void input() override;
 
 private:
+    /// Refuses a scripted call of an operation the type lacks, or with arguments it cannot take.
+    static void checkCall(const InputEvent& event, const FieldTable& table);
     void call(const InputEvent& event);
     /// Edits a field of the first component of the event's type on its object.
     void set(const InputEvent& event);

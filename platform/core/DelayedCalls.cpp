@@ -16,7 +16,7 @@ constexpr double timeTolerance = 1e-7;
 
 void DelayedCalls::schedule(Component& target, const std::string& operation, float delaySeconds) {
     const OperationInfo* op = target.table().operation(operation);
-    if (!op || op->takesFloat)
+    if (!op || op->arity != 0)
         throw std::invalid_argument(target.typeName() + " has no operation \"" + operation +
                                     "\" without arguments to call later");
     calls_.push_back({time_.time() + delaySeconds, nextOrder_++, &target, operation});
@@ -38,7 +38,7 @@ void DelayedCalls::runDue() {
     for (Call& c : due) {
         Component* target = c.target.get();
         if (!target || Lifecycle::isDestroyed(*target)) continue;
-        target->table().operation(c.operation)->call(*target, 0);
+        target->table().operation(c.operation)->call(*target, Value());
     }
 }
 

@@ -12,7 +12,14 @@ void Event::fire(std::optional<float> value) const {
         Component* target = b.target.get();
         if (!target || Lifecycle::isDestroyed(*target)) continue;
         const OperationInfo* op = target->table().operation(b.operation);
-        if (op) op->call(*target, b.argument.value_or(value.value_or(0.0f)));
+        if (!op) continue;
+        if (b.argument) {
+            op->call(*target, *b.argument);
+        } else if (op->fromEventValue) {
+            op->call(*target, op->fromEventValue(value.value_or(0.0f)));
+        } else {
+            op->call(*target, Value());
+        }
     }
 }
 
@@ -33,7 +40,6 @@ void FieldCodec<Event>::decode(const Value& v, Event& out, const FieldContext& c
         if (!object || !object->isString()) throw FieldError(place + "needs an \"object\" path");
         if (!component || !component->isString()) throw FieldError(place + "needs a \"component\" type");
         if (!operation || !operation->isString()) throw FieldError(place + "needs an \"operation\" name");
-        if (arg && !arg->isNumber()) throw FieldError(place + "\"arg\" must be a number, got " + arg->describe());
         GameObject* target = ctx.resolveObject(object->asString());
         if (!target) throw FieldError(place + "no object at path \"" + object->asString() + "\"");
         Component* found = nullptr;
@@ -43,12 +49,19 @@ void FieldCodec<Event>::decode(const Value& v, Event& out, const FieldContext& c
             throw FieldError(place + "object \"" + object->asString() + "\" has no " + component->asString());
         const OperationInfo* op = found->table().operation(operation->asString());
         if (!op) throw FieldError(place + component->asString() + " has no operation \"" + operation->asString() + "\"");
-        if (arg && !op->takesFloat)
-            throw FieldError(place + component->asString() + " operation \"" + operation->asString() +
-                             "\" takes no argument");
-        std::optional<float> argument;
-        if (arg) argument = static_cast<float>(arg->asNumber());
-        event.bind({found, operation->asString(), argument});
+        const std::string named = component->asString() + " operation \"" + operation->asString() + "\"";
+        if (arg && op->arity == 0) throw FieldError(place + named + " takes no argument");
+        if (!arg && op->arity > 0 && !op->fromEventValue) throw FieldError(place + named + " needs an \"arg\"");
+        std::optional<Value> argument;
+        if (arg) {
+            try {
+                op->check(*arg);
+            } catch (const FieldError& e) {
+                throw FieldError(place + "\"arg\": " + e.what());
+            }
+            argument = *arg;
+        }
+        event.bind({found, operation->asString(), std::move(argument)});
     }
     out = std::move(event);
 }

@@ -10,18 +10,19 @@
 namespace freerun {
 
 /// One listener of a UI event, as a scene file binds it: a named operation of a component,
-/// with a fixed float argument where the operation takes one.
+/// with its fixed argument (or array of them) where the operation takes any.
 struct EventBinding {
     Ref<Component> target;
     std::string operation;
-    std::optional<float> argument;
+    std::optional<Value> argument;
 };
 
 /// A UI event (a click, a press, a value change) and the operations bound to it.
 class Event {
 public:
-    /// Calls every bound operation in order. An operation that takes a float gets its bound
-    /// argument, else `value` (the new value of a slider, say), else 0.
+    /// Calls every bound operation in order. An operation that takes arguments gets its bound
+    /// ones; one that takes a single number or flag and was bound without gets `value` (the new
+    /// value of a slider, a toggle's 1 or 0), else 0.
     void fire(std::optional<float> value = std::nullopt) const;
     const std::vector<EventBinding>& bindings() const { return bindings_; }
     void bind(EventBinding binding) { bindings_.push_back(std::move(binding)); }
@@ -30,7 +31,8 @@ private:
     std::vector<EventBinding> bindings_;
 };
 
-/// Written as [{"object": "/Path", "component": "Type", "operation": "Name", "arg": 1.0}, ...].
+/// Written as [{"object": "/Path", "component": "Type", "operation": "Name", "arg": 1.0}, ...];
+/// "arg" is any value the operation's argument reads from, or an array for several.
 template <>
 struct FieldCodec<Event> {
     static void decode(const Value& v, Event& out, const FieldContext& ctx);

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -26,9 +28,47 @@ struct FieldInfo {
 /// One named operation: what scene bindings, delayed calls and scripted calls invoke.
 struct OperationInfo {
     std::string name;
-    bool takesFloat = false;
-    std::function<void(Component&, float)> call;
+    /// How many arguments it takes. A binding or a call gives one as its "arg" value, several as
+    /// an array of them.
+    std::size_t arity = 0;
+    /// Runs it on `c` with `arguments` (ignored when it takes none); throws FieldError, saying
+    /// which argument is wrong, if they do not decode.
+    std::function<void(Component& c, const Value& arguments)> call;
+    /// Throws FieldError as `call` would, without calling anything.
+    std::function<void(const Value& arguments)> check;
+    /// The argument an event's own value (a slider's value, a toggle's 1 or 0) makes for an
+    /// operation that takes one number or one flag; unset for every other operation, which a
+    /// binding must give its argument.
+    std::function<Value(float eventValue)> fromEventValue;
 };
+
+namespace detail {
+/// Operation arguments are plain values: they name no object, sound or template.
+const FieldContext& plainValues();
+
+template <class... Args>
+std::tuple<std::decay_t<Args>...> decodeArguments(const Value& v) {
+    std::tuple<std::decay_t<Args>...> out;
+    if constexpr (sizeof...(Args) == 1) {
+        FieldCodec<std::tuple_element_t<0, decltype(out)>>::decode(v, std::get<0>(out), plainValues());
+    } else if constexpr (sizeof...(Args) > 1) {
+        if (!v.isArray() || v.asArray().size() != sizeof...(Args))
+            throw FieldError("expected an array of " + std::to_string(sizeof...(Args)) + " arguments, got " +
+                             v.describe());
+        std::size_t i = 0;
+        auto one = [&](auto& a) {
+            try {
+                FieldCodec<std::decay_t<decltype(a)>>::decode(v.asArray()[i], a, plainValues());
+            } catch (const FieldError& e) {
+                throw FieldError("argument " + std::to_string(i + 1) + ": " + e.what());
+            }
+            ++i;
+        };
+        std::apply([&](auto&... a) { (one(a), ...); }, out);
+    }
+    return out;
+}
+}  // namespace detail
 
 /// Another component type that must sit on the same object.
 struct SiblingNeed {
@@ -101,18 +141,38 @@ public:
             {C::fields().typeName(), [](const GameObject& o) { return o.getComponent<C>() != nullptr; }});
         return *this;
     }
-    Builder& op(std::string name, void (T::*fn)()) {
-        table_.operations_.push_back(
-            {std::move(name), false, [fn](Component& c, float) { (static_cast<T&>(c).*fn)(); }});
-        return *this;
+    /// A named operation; its arguments are decoded with their field codecs (a result is dropped).
+    template <class R, class Owner, class... Args>
+        requires std::is_base_of_v<Owner, T>
+    Builder& op(std::string name, R (Owner::*fn)(Args...)) {
+        return addOperation<Args...>(std::move(name), [fn](T& t, auto&&... a) { (t.*fn)(std::move(a)...); });
     }
-    Builder& op(std::string name, void (T::*fn)(float)) {
-        table_.operations_.push_back(
-            {std::move(name), true, [fn](Component& c, float a) { (static_cast<T&>(c).*fn)(a); }});
-        return *this;
+    template <class R, class Owner, class... Args>
+        requires std::is_base_of_v<Owner, T>
+    Builder& op(std::string name, R (Owner::*fn)(Args...) const) {
+        return addOperation<Args...>(std::move(name), [fn](T& t, auto&&... a) { (t.*fn)(std::move(a)...); });
     }
 
 private:
+    template <class... Args, class Run>
+    Builder& addOperation(std::string name, Run run) {
+        OperationInfo info;
+        info.name = std::move(name);
+        info.arity = sizeof...(Args);
+        info.call = [run](Component& c, const Value& v) {
+            auto arguments = detail::decodeArguments<Args...>(v);
+            std::apply([&](auto&... a) { run(static_cast<T&>(c), std::move(a)...); }, arguments);
+        };
+        info.check = [](const Value& v) { detail::decodeArguments<Args...>(v); };
+        if constexpr (sizeof...(Args) == 1) {
+            using Only = std::tuple_element_t<0, std::tuple<std::decay_t<Args>...>>;
+            if constexpr (std::is_same_v<Only, float>) info.fromEventValue = [](float e) { return Value(e); };
+            if constexpr (std::is_same_v<Only, bool>) info.fromEventValue = [](float e) { return Value(e != 0); };
+        }
+        table_.operations_.push_back(std::move(info));
+        return *this;
+    }
+
     template <class M, class Owner>
     Builder& add(std::string name, M Owner::*member, bool editorSet) {
         table_.fields_.push_back(

@@ -24,8 +24,8 @@ struct InputEvent {
     bool flag = false;
     /// A slider's value, or a scroll's offset.
     float value = 0;
-    /// A call's argument, when it takes one.
-    std::optional<float> arg;
+    /// A call's argument (or array of them), when it takes any.
+    std::optional<Value> arg;
     /// A call's object path, when it is aimed at one object rather than every instance.
     std::optional<std::string> object;
     /// An edit's component type and field, and the value it gives the field.

@@ -143,7 +143,7 @@ private:
         e.target = name.substr(0, dot);
         e.operation = name.substr(dot + 1);
         if (element_.contains("object")) e.object = objectPath("object");
-        if (element_.contains("arg")) e.arg = number("arg");
+        if (element_.contains("arg")) e.arg = valueFromJson(element_.at("arg"));
     }
 
     std::string text(const char* field) const {

@@ -124,7 +124,12 @@ const FieldTable& Text_scroll::fields() {
             .state("isResetting_", &Text_scroll::isResetting_)
             .state("textAnchor_", &Text_scroll::textAnchor_)
             .state("abbreviationInfo_", &Text_scroll::abbreviationInfo_)
-            .op("ResetTime", &Text_scroll::ResetTime);
+            .op("SetText", &Text_scroll::SetText)
+            .op("UpdateState", &Text_scroll::UpdateState)
+            .op("IsPossibleNextState", &Text_scroll::IsPossibleNextState)
+            .op("SetLoop", &Text_scroll::SetLoop)
+            .op("ResetTime", &Text_scroll::ResetTime)
+            .op("IsAutoUpdate", &Text_scroll::setAutoUpdate);
     });
     return table;
 }

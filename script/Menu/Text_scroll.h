@@ -41,6 +41,8 @@ public:
     ScrollState State() const { return state_; }
     /// Whether the marquee steps itself each frame.
     bool IsAutoUpdate = true;
+    /// Sets IsAutoUpdate, for UI events bound to it.
+    void setAutoUpdate(bool on) { IsAutoUpdate = on; }
 
     Ref<Text> textArea;
     Ref<RectTransform> maskArea;

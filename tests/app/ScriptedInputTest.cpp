@@ -36,10 +36,20 @@ TEST(ScriptedInput, KeysAndCallsArriveInTheFrameThatStartsAtTheirTime) {
     EXPECT_EQ(calls(), (std::vector<std::string>{"A:Ping", "B:Ping", "B:Add 3"}));
 }
 
-TEST(ScriptedInput, RefusesCallsThatNameNothing) {
+TEST(ScriptedInput, RefusesCallsThatNameNothingOrGiveArgumentsThatDoNotSuit) {
     TestEngine t;
-    EXPECT_THROW(ScriptedInput(*t.engine, t.registry, InputScript::parse(R"([{"at": 0, "call": "Recorder.Fly"}])", "in.json")),
-                 ScriptedInputError);
+    for (auto [script, problem] : {
+             std::pair{R"([{"at": 0, "call": "Recorder.Fly"}])", "Recorder has no operation \"Fly\""},
+             std::pair{R"([{"at": 0, "call": "Recorder.Ping", "arg": 1}])", "operation \"Ping\" takes no argument"},
+             std::pair{R"([{"at": 0, "call": "Recorder.Add", "arg": "x"}])", "\"arg\": expected a number, got a string"},
+         }) {
+        try {
+            ScriptedInput(*t.engine, t.registry, InputScript::parse(script, "in.json"));
+            ADD_FAILURE() << script;
+        } catch (const ScriptedInputError& e) {
+            EXPECT_NE(std::string(e.what()).find(problem), std::string::npos) << e.what();
+        }
+    }
     ScriptedInput input(*t.engine, t.registry,
                         InputScript::parse(R"([{"at": 0, "call": "Recorder.Ping", "object": "/Nobody"}])", "in.json"));
     t.engine->addSystem(input);

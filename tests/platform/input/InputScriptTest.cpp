@@ -46,7 +46,8 @@ TEST(InputScript, ReadsEveryKindOfEvent) {
     EXPECT_EQ(e[7].target, "touchDRIVE2");
     EXPECT_EQ(e[7].operation, "AccelButtonDown");
     EXPECT_EQ(e[7].object, "/NA1");
-    EXPECT_EQ(e[7].arg, 2.0f);
+    ASSERT_TRUE(e[7].arg);
+    EXPECT_EQ(e[7].arg->asNumber(), 2);
     EXPECT_EQ(e[8].target, "Car");
     EXPECT_EQ(e[8].operation, "Reset");
     EXPECT_FALSE(e[8].object.has_value());
@@ -160,7 +161,6 @@ INSTANTIATE_TEST_SUITE_P(Table, BadScripts, ::testing::Values(
     BadScript{R"([{"at": 1, "call": "Type."}])", "\"call\" must be \"Type.Operation\""},
     BadScript{R"([{"at": 1, "call": "A.B.C"}])", "\"call\" must be \"Type.Operation\""},
     BadScript{R"([{"at": 1, "call": "A.B", "object": "Car"}])", "\"object\" must be an object path"},
-    BadScript{R"([{"at": 1, "call": "A.B", "arg": "x"}])", "\"arg\" must be a number"},
     BadScript{R"([{"at": 1, "set": "Title", "component": "Text", "field": "text", "value": "x"}])",
               "\"set\" must be an object path starting with \"/\""},
     BadScript{R"([{"at": 1, "set": "/T", "field": "text", "value": "x"}])", "a set event needs \"component\""},

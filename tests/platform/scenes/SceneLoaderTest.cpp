@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BrokenScenes, ::testing::Values(
     BrokenScene{"an argument for an operation without one", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "fields": {"poked": [{"object": "/A", "component": "Recorder", "operation": "Ping", "arg": 1}]}}]}]})",
                 "field \"poked\": binding 0: Recorder operation \"Ping\" takes no argument"},
     BrokenScene{"an argument that is not a number", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "fields": {"poked": [{"object": "/A", "component": "Recorder", "operation": "Add", "arg": "two"}]}}]}]})",
-                "field \"poked\": binding 0: \"arg\" must be a number, got a string"},
+                "field \"poked\": binding 0: \"arg\": expected a number, got a string"},
     BrokenScene{"unknown layer", R"({"objects": [{"name": "A", "layer": "Sky"}]})", "/A: unknown layer \"Sky\""},
     BrokenScene{"unknown key in an object", R"({"objects": [{"name": "A", "colour": 1}]})", "/A: unknown key \"colour\""},
     BrokenScene{"nameless child", R"({"objects": [{"name": "A", "children": [{}]}]})", "/A, children[0]: an object needs a \"name\" string"},

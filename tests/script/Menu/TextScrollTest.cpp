@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 #include "platform/core/FieldEdit.h"
+#include "platform/scenes/EngineFieldContext.h"
+#include "platform/scenes/JsonValue.h"
 #include "platform/ui/RectMask.h"
 #include "script/Menu/Text_scroll.h"
 #include "tests/support/TestEngine.h"
@@ -477,6 +481,77 @@ TEST(TextScroll, RefusesUnknownNamesAndValuesBelowTheirMinimum) {
     editField(*m.scroll, "scrollTime", Value(0.1));
     EXPECT_FLOAT_EQ(m.scroll->scrollTime, 0.1f) << "the minimum itself is allowed";
     EXPECT_EQ(m.scroll->table().field("State")->get(*m.scroll), Value("StartWait"));
+}
+
+}  // namespace
+}  // namespace freerun::test
+
+namespace freerun::test {
+namespace {
+
+/// References resolve to the objects of the open scenes, as bindings do once a scene is open.
+class OpenScenes final : public EngineFieldContext {
+public:
+    using EngineFieldContext::EngineFieldContext;
+    GameObject* resolveObject(const std::string& path) const override { return engine_.find(path); }
+};
+
+/// The bindings of a UI event as a scene file writes them, read the way the loader reads them.
+Event bound(Marquee& m, const std::string& bindings) {
+    Event event;
+    FieldCodec<Event>::decode(valueFromJson(nlohmann::json::parse(bindings)), event, OpenScenes(*m.t.engine));
+    return event;
+}
+
+std::string binding(const std::string& operation, const std::string& arg = "") {
+    return R"([{"object": "/Panel/Mask/Label", "component": "Text_scroll", "operation": ")" + operation + "\"" +
+           (arg.empty() ? "" : ", \"arg\": " + arg) + "}]";
+}
+
+TEST(TextScroll, EveryOperationCanBeBoundToAUiEvent) {
+    Marquee m;
+    m.show("Short");
+
+    bound(m, binding("SetText", "\"" + longText + "\"")).fire();
+    EXPECT_EQ(m.scroll->State(), State::StartWait);
+    EXPECT_NE(m.text->text, "Short");
+
+    bound(m, binding("UpdateState", R"(["Scroll", 0.5, false])")).fire();
+    EXPECT_EQ(m.scroll->State(), State::Scroll);
+    bound(m, binding("ResetTime")).fire();
+    EXPECT_EQ(m.x(), 0) << "a scroll starts over";
+    bound(m, binding("IsPossibleNextState")).fire();
+    EXPECT_EQ(m.scroll->State(), State::Scroll) << "a question changes nothing";
+
+    bound(m, binding("SetLoop", "false")).fire();
+    EXPECT_FALSE(m.scroll->isLoop);
+    bound(m, binding("IsAutoUpdate", "false")).fire();
+    EXPECT_FALSE(m.scroll->IsAutoUpdate);
+
+    // Bound without an argument, a flag takes a toggle's value.
+    Event toggled = bound(m, binding("SetLoop"));
+    toggled.fire(1.0f);
+    EXPECT_TRUE(m.scroll->isLoop);
+    toggled.fire(0.0f);
+    EXPECT_FALSE(m.scroll->isLoop);
+}
+
+TEST(TextScroll, BindingsWithArgumentsThatDoNotSuitAreRefused) {
+    Marquee m;
+    for (auto [operation, arg, problem] : {
+             std::tuple{"SetText", "", "operation \"SetText\" needs an \"arg\""},
+             std::tuple{"SetText", "3", "\"arg\": expected a string, got an integer"},
+             std::tuple{"UpdateState", R"(["Scroll", 0.5])", "\"arg\": expected an array of 3 arguments"},
+             std::tuple{"UpdateState", R"(["Sideways", 0.5, true])", "\"arg\": argument 1: "},
+             std::tuple{"ResetTime", "1", "operation \"ResetTime\" takes no argument"},
+         }) {
+        try {
+            bound(m, binding(operation, arg));
+            ADD_FAILURE() << operation << " " << arg;
+        } catch (const FieldError& e) {
+            EXPECT_NE(std::string(e.what()).find(problem), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace
