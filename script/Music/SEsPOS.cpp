@@ -9,7 +9,7 @@ const FieldTable& SEsPOS::fields() {
     static const FieldTable table = FieldTable::of<SEsPOS>("SEsPOS", [](auto& t) {
         t.field("audioMixer", &SEsPOS::audioMixer).required()
             .field("bgmSlider", &SEsPOS::bgmSlider)
-            .field("seSlider", &SEsPOS::seSlider).required()
+            .field("seSlider", &SEsPOS::seSlider)
             .state("SE_Volume", &SEsPOS::SE_Volume);
     });
     return table;
@@ -19,7 +19,7 @@ const FieldTable& SEsPOS::fields() {
 // again; the saved level and position always agree, so that changes nothing.
 void SEsPOS::onStart() {
     audioMixer->SetFloat("SE", engine().store().loadFloat("SEvolume", 0));
-    seSlider->setValue(engine().store().loadFloat("SEsPos", 1));
+    if (seSlider) seSlider->setValue(engine().store().loadFloat("SEsPos", 1));
 }
 
 }  // namespace freerun

@@ -8,7 +8,8 @@ class AudioMixer;
 class Slider;
 
 /// Before its first frame, puts the saved effects level on the mixer and the effects slider back
-/// where the player left it.
+/// where the player left it. Screens without a speaker panel leave the slider unset and get the
+/// level alone, so effects play at the saved level in every scene.
 class SEsPOS final : public Behaviour<SEsPOS> {
 public:
     static const FieldTable& fields();

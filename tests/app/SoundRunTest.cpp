@@ -85,5 +85,20 @@ TEST_F(SoundRun, AFreshInstallPlaysAtFullLevelWithTheSlidersAtTheirRightEnd) {
     EXPECT_FLOAT_EQ(sliderValue(objects.at("/HUD/SpeakerPanel/BGM")), 1.0f);
 }
 
+class EveryScene : public Headless, public ::testing::WithParamInterface<const char*> {};
+
+// Both saved levels are on the mixer from a scene's first frame, whichever scene a run opens on.
+TEST_P(EveryScene, PutsBothSavedLevelsBackBeforeItsFirstFrame) {
+    RunResult r = freerun(save() + "--scene " + GetParam() + " --pref BGMvolume=-20 --pref SEvolume=-80 --frames 1 --dump " +
+                          path("d.json"));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    nlohmann::json dump = nlohmann::json::parse(read("d.json"));
+    EXPECT_EQ(dump["mixer"], (nlohmann::json{{"BGM", -20.0}, {"SE", -80.0}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, EveryScene,
+                         ::testing::Values("Title", "Select", "FreeRun", "FreeRun6", "FreeRunAI"),
+                         [](const auto& info) { return std::string(info.param); });
+
 }  // namespace
 }  // namespace freerun::test
