@@ -9,12 +9,14 @@ namespace freerun {
 
 int runGame(const RunOptions& options, std::ostream& report, std::ostream& errors) {
     std::ostream& out = options.printPrefs ? errors : report;
-    const long frames = options.frameCount();
     const double dt = 1.0 / options.fps;
     try {
         RunSession session(options, out);
         session.start(options.headless ? RunSession::Sound::Rendered : RunSession::Sound::Device, true);
-        for (long i = 0; i < frames; ++i) session.frame(dt);
+        long frames = 0;
+        for (const long asked = options.frameCount(); frames < asked && !session.engine().screen().quitRequested;
+             ++frames)
+            session.frame(dt);
 
         Scene* scene = session.engine().activeScene();
         out << "ran " << frames << " frames (" << std::fixed << std::setprecision(3) << frames * dt

@@ -11,6 +11,7 @@
 #include "platform/scenes/ProjectFile.h"
 #include "platform/scenes/SceneError.h"
 #include "platform/scenes/SceneLoader.h"
+#include "platform/ui/KeyboardButtons.h"
 #include "script/GameComponents.h"
 
 namespace freerun {
@@ -72,6 +73,7 @@ void RunSession::start(Sound sound, bool lockstep) {
         throw RunFailure(2, options_.inputFile.value_or("") + ": " + e.what());
     }
     if (input_) engine.addSystem(*input_);
+    engine.system<KeyboardButtons>();
     engine.scenes().setLockstep(lockstep);
 
     try {

@@ -63,6 +63,7 @@ void ScriptedInput::input() {
             case InputEventKind::Call: call(e); break;
             case InputEventKind::Set: set(e); break;
             case InputEventKind::Toggle: toggle(e); break;
+            case InputEventKind::Focus: engine_.screen().focused = e.flag; break;
             case InputEventKind::Press:
             case InputEventKind::Release:
             case InputEventKind::Click:

@@ -67,7 +67,7 @@ int runWindowed(const RunOptions& options, std::ostream& report, std::ostream& e
             return options.seconds && engine.time().unscaledTime() + 1e-9 >= *options.seconds;
         };
         Clock::time_point last = Clock::now();
-        while (!timeIsUp()) {
+        while (!timeIsUp() && !engine.screen().quitRequested) {
             SdlInput::Requests asked = input.poll();
             if (asked.quit) break;
 

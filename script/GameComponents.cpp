@@ -11,6 +11,7 @@
 #include "script/Culling/HandmadeCulling.h"
 #include "script/Culling/cullTest.h"
 #include "script/Menu/Blink.h"
+#include "script/Menu/EscapeKey.h"
 #include "script/Menu/GetX.h"
 #include "script/Menu/MusicStart.h"
 #include "script/Menu/Text_scroll.h"
@@ -40,6 +41,7 @@
 #include "script/Select/StartPosSave.h"
 #include "script/Select/WeatherPosition.h"
 #include "script/Title/PrivacyPoricy.h"
+#include "script/Title/QuitGame.h"
 #include "script/Title/TateKotei.h"
 #include "script/Title/YokoKotei.h"
 #include "script/run/AutoStart.h"
@@ -48,6 +50,7 @@
 #include "script/run/DRIVE2pc.h"
 #include "script/run/EngineSound.h"
 #include "script/run/FadeInImage.h"
+#include "script/run/NoCarNotice.h"
 #include "script/run/OtherCar/OC_Off.h"
 #include "script/run/OtherCar/OC_Spawn.h"
 #include "script/run/OtherCar/OC_Spawn2.h"
@@ -116,10 +119,12 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<ON_OFF_control>();
     registry.add<Setting>();
     registry.add<PrivacyPoricy>();
+    registry.add<QuitGame>();
     registry.add<TateKotei>();
     registry.add<YokoKotei>();
     registry.add<CameraChange>();
     registry.add<FadeInImage>();
+    registry.add<NoCarNotice>();
     registry.add<AudioVolume>();
     registry.add<SEVolume>();
     registry.add<BGMsPOS>();
@@ -131,6 +136,7 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<MusicStart>();
     registry.add<Text_scroll>();
     registry.add<Blink>();
+    registry.add<EscapeKey>();
 }
 
 }  // namespace freerun

@@ -6,6 +6,11 @@ namespace freerun {
 struct Screen {
     /// Whether the screen may turn on its own to landscape with the device's left side down.
     bool autorotateToLandscapeLeft = false;
+    /// Whether the game's window has the keyboard focus; a headless run has it unless its
+    /// input script says the window lost it.
+    bool focused = true;
+    /// Set by the game to end the application after the frame that asked.
+    bool quitRequested = false;
 };
 
 }  // namespace freerun

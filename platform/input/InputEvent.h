@@ -8,8 +8,9 @@
 namespace freerun {
 
 /// What an input script event does: a key going down or up, a UI gesture on a widget, a
-/// direct call of a component operation, or a run-time edit of a component's field.
-enum class InputEventKind { Key, Press, Release, Click, Toggle, Slider, Scroll, Call, Set };
+/// direct call of a component operation, a run-time edit of a component's field, or the window
+/// losing or getting back the keyboard focus.
+enum class InputEventKind { Key, Press, Release, Click, Toggle, Slider, Scroll, Call, Set, Focus };
 
 /// One timed event of an input script.
 struct InputEvent {
@@ -20,7 +21,7 @@ struct InputEvent {
     std::string target;
     /// A call's operation; empty for other kinds.
     std::string operation;
-    /// A key's down, or a toggle's on.
+    /// A key's down, a toggle's on, or whether the window has the focus.
     bool flag = false;
     /// A slider's value, or a scroll's offset.
     float value = 0;

@@ -29,7 +29,7 @@ struct KindRule {
     std::array<const char*, 2> optional;
 };
 
-constexpr std::array<KindRule, 9> kindRules{{
+constexpr std::array<KindRule, 10> kindRules{{
     {"key", InputEventKind::Key, {"down"}, {}},
     {"press", InputEventKind::Press, {}, {}},
     {"release", InputEventKind::Release, {}, {}},
@@ -39,9 +39,10 @@ constexpr std::array<KindRule, 9> kindRules{{
     {"scroll", InputEventKind::Scroll, {"to"}, {}},
     {"call", InputEventKind::Call, {}, {"object", "arg"}},
     {"set", InputEventKind::Set, {"component", "field", "value"}, {}},
+    {"focus", InputEventKind::Focus, {}, {}},
 }};
 
-constexpr const char* kindList = "key, press, release, click, toggle, slider, scroll, call or set";
+constexpr const char* kindList = "key, press, release, click, toggle, slider, scroll, call, set or focus";
 
 const KindRule* findKind(const std::string& name) {
     auto it = std::find_if(kindRules.begin(), kindRules.end(), [&](const KindRule& r) { return name == r.name; });
@@ -92,6 +93,7 @@ public:
                 e.target = objectPath("scroll");
                 e.value = number("to");
                 break;
+            case InputEventKind::Focus: e.flag = boolean("focus"); break;
             case InputEventKind::Press:
             case InputEventKind::Release:
             case InputEventKind::Click: e.target = objectPath(rule.name); break;

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/core/Engine.h"
+#include "platform/ui/HeldButtons.h"
 #include "platform/ui/PointerInput.h"
 
 namespace freerun {
@@ -73,18 +74,7 @@ void GamepadInput::set(std::size_t index, bool on) {
         if (GameObject* object = engine_.find(b.path)) pointers.clickObject(*object);
         return;
     }
-    int& holders = holders_[b.path];
-    holders += on ? 1 : -1;
-    if (on && holders == 1) {
-        GameObject* object = engine_.find(b.path);
-        pressed_[b.path] = object;
-        if (object) pointers.pressObject(*object);
-    } else if (!on && holders == 0) {
-        // Only the button this control pressed hears the release: after a scene change the
-        // path may name a fresh button that was never pressed.
-        if (GameObject* object = pressed_[b.path].get()) pointers.releaseObject(*object);
-        pressed_.erase(b.path);
-    }
+    engine_.system<HeldButtons>().hold(b.path, on);
 }
 
 }  // namespace freerun

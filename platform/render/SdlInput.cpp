@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "platform/core/Engine.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
@@ -22,6 +24,8 @@ struct SdlInput::Controllers {
 namespace {
 
 constexpr int mousePointer = 0;
+// A third of a stick's throw.
+constexpr int cursorHidingPush = 10923;
 
 // By the key's place on the board, not the letter printed on it: the car keys, the start rows
 // and Z/A under the left hand are laid out as rows of a US board, and stay so on any layout.
@@ -78,7 +82,11 @@ SdlInput::Requests SdlInput::poll() {
             case SDL_WINDOWEVENT:
                 if (e.window.windowID != ours) break;
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) requests.quit = true;
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseKeys();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    releaseKeys();
+                    engine_.screen().focused = false;
+                }
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.screen().focused = true;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) sizeCanvases();
                 break;
             case SDL_KEYDOWN:
@@ -87,6 +95,7 @@ SdlInput::Requests SdlInput::poll() {
                 bool down = e.type == SDL_KEYDOWN;
                 auto name = keyName(e.key.keysym.scancode);
                 if (!name) break;
+                if (down) showCursor(false);
                 key(*name, down);
                 if (down && *name == "F11") window_.toggleFullscreen();
                 if (down && *name == "F12") requests.screenshot = true;
@@ -95,7 +104,9 @@ SdlInput::Requests SdlInput::poll() {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 // A finger also moves the mouse; it already came as a finger of its own.
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                showCursor(true);
+                if (e.button.button != SDL_BUTTON_LEFT) break;
                 auto at = toCanvas(mousePixel(e.button.x, e.button.y));
                 if (!at) break;
                 if (e.type == SDL_MOUSEBUTTONDOWN) pointers.pointerDown(mousePointer, *at);
@@ -103,7 +114,9 @@ SdlInput::Requests SdlInput::poll() {
                 break;
             }
             case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                showCursor(true);
+                if (!(e.motion.state & SDL_BUTTON_LMASK)) break;
                 if (auto at = toCanvas(mousePixel(e.motion.x, e.motion.y))) pointers.pointerMove(mousePointer, *at);
                 break;
             case SDL_FINGERDOWN:
@@ -132,13 +145,24 @@ SdlInput::Requests SdlInput::poll() {
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
+                showCursor(false);
                 gamepad_.button(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
-            case SDL_CONTROLLERAXISMOTION: gamepad_.axis(e.caxis.axis, e.caxis.value); break;
+            case SDL_CONTROLLERAXISMOTION:
+                // A resting stick drifts a little; only a real push means the pad is driving.
+                if (std::abs(e.caxis.value) > cursorHidingPush) showCursor(false);
+                gamepad_.axis(e.caxis.axis, e.caxis.value);
+                break;
             default: break;
         }
     }
     return requests;
+}
+
+void SdlInput::showCursor(bool shown) {
+    if (shown == cursorShown_) return;
+    cursorShown_ = shown;
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void SdlInput::sizeCanvases() {

@@ -33,8 +33,10 @@ public:
     SdlInput& operator=(const SdlInput&) = delete;
 
     /// Handles every event waiting. F11 switches fullscreen here; F12 and closing the window
-    /// come back as requests.
+    /// come back as requests. The mouse cursor hides while keys or a controller drive and comes
+    /// back when the mouse moves.
     Requests poll();
+    bool cursorShown() const { return cursorShown_; }
 
 private:
     struct Controllers;
@@ -42,6 +44,7 @@ private:
     /// Tells every open canvas the window's size in pixels.
     void sizeCanvases();
     void key(const std::string& name, bool down);
+    void showCursor(bool shown);
     /// Lets go of every key this input holds, as when the window loses the focus mid-press.
     void releaseKeys();
     /// `pixel` (window pixels, y down) in the first canvas's units, or none without a canvas.
@@ -55,6 +58,7 @@ private:
     std::unique_ptr<Controllers> controllers_;
     std::set<std::string> keysDown_;
     std::map<std::int64_t, int> fingers_;
+    bool cursorShown_ = true;
 };
 
 }  // namespace freerun

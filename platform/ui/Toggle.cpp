@@ -6,7 +6,10 @@ namespace freerun {
 
 const FieldTable& Toggle::fields() {
     static const FieldTable table = FieldTable::of<Toggle>("Toggle", [](auto& t) {
-        t.field("isOn", &Toggle::isOn).field("group", &Toggle::group).field("onValueChanged", &Toggle::onValueChanged);
+        t.field("isOn", &Toggle::isOn)
+            .field("group", &Toggle::group)
+            .field("onValueChanged", &Toggle::onValueChanged)
+            .field("onTurnedOn", &Toggle::onTurnedOn);
     });
     return table;
 }
@@ -19,6 +22,7 @@ void Toggle::setIsOn(bool on) {
     isOn = on;
     if (on && choice) choice->switchOthersOff(*this);
     onValueChanged.fire(on ? 1.0f : 0.0f);
+    if (on) onTurnedOn.fire();
 }
 
 void Toggle::switchOff() {

@@ -18,6 +18,9 @@ public:
     Ref<ToggleGroup> group;
     /// Fired with 1 or 0 each time the state changes.
     Event onValueChanged;
+    /// Fired each time the toggle is switched on, after onValueChanged: the tabs of a tab bar
+    /// act when chosen, not when another tab takes their place.
+    Event onTurnedOn;
 
     /// Sets the state; a change fires onValueChanged. Switching on in a group switches the others
     /// off first; switching off is refused where the group keeps its choice.

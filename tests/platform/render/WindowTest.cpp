@@ -19,6 +19,7 @@
 #include "platform/render/Window.h"
 #include "platform/render/WindowError.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyboardButtons.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/support/TestEngine.h"
@@ -290,6 +291,36 @@ TEST_F(WindowInput, ControllerEventsReachTheOnScreenButtons) {
     EXPECT_EQ(events(), (std::vector<int>{1}));
 }
 
+TEST_F(WindowInput, TheCursorHidesWhileKeysOrAControllerDriveAndComesBackWithTheMouse) {
+    EXPECT_TRUE(input->cursorShown());
+    key(SDL_SCANCODE_UP, true);
+    EXPECT_FALSE(input->cursorShown());
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = window->id();
+    push(motion);
+    EXPECT_TRUE(input->cursorShown());
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    SDL_Event pad{};
+    pad.type = SDL_CONTROLLERBUTTONDOWN;
+    pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    push(pad);
+    EXPECT_FALSE(input->cursorShown());
+}
+
+TEST_F(WindowInput, TheWindowsFocusReachesTheScreenSettings) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = window->id();
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(e);
+    EXPECT_FALSE(world.engine->screen().focused);
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    push(e);
+    EXPECT_TRUE(world.engine->screen().focused);
+}
+
 /// The run scene's on-screen buttons, heard by a Recorder: Accel 1..3, Brake 11..13, Left
 /// 21..23, Right 31..33, MusicTab 41..43 (press, release, click).
 class Gamepad : public ::testing::Test {
@@ -323,6 +354,26 @@ TEST_F(Gamepad, TwoControlsOnOneButtonLetGoWithTheLast) {
     pad.button(SDL_CONTROLLER_BUTTON_B, true);
     pad.button(SDL_CONTROLLER_BUTTON_B, false);
     EXPECT_EQ(events(), (std::vector<int>{1, 2, 3, 11, 12, 13}));
+}
+
+TEST_F(Gamepad, TheArrowKeysHoldTheSameButtonsAndLetGoWithTheLastControl) {
+    world.engine->system<KeyboardButtons>();
+    world.engine->keyboard().setKey("LeftArrow", true);
+    world.frames(1);
+    pad.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    world.engine->keyboard().setKey("LeftArrow", false);
+    world.frames(1);
+    EXPECT_EQ(events(), (std::vector<int>{21})) << "the pad still holds it";
+    pad.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+    EXPECT_EQ(events(), (std::vector<int>{21, 22, 23}));
+
+    for (const char* arrow : {"UpArrow", "DownArrow", "RightArrow"}) {
+        world.engine->keyboard().setKey(arrow, true);
+        world.frames(1);
+        world.engine->keyboard().setKey(arrow, false);
+        world.frames(1);
+    }
+    EXPECT_EQ(events(), (std::vector<int>{21, 22, 23, 1, 2, 3, 11, 12, 13, 31, 32, 33}));
 }
 
 TEST_F(Gamepad, TheStickSteersWithoutChatterNearTheLine) {
