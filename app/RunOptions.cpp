@@ -1,5 +1,7 @@
 #include "app/RunOptions.h"
 
+#include <regex>
+
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
@@ -60,6 +62,21 @@ PrefSetting parsePref(const std::string& text) {
     return pref;
 }
 
+namespace {
+
+void parseWindowSize(const std::string& text, RunOptions& o) {
+    const std::regex form(R"(([0-9]{1,5})x([0-9]{1,5}))");
+    std::smatch m;
+    if (!std::regex_match(text, m, form)) throw UsageError("--window: expected WIDTHxHEIGHT, such as 1024x768, got \"" + text + "\"");
+    const int width = std::stoi(m[1]), height = std::stoi(m[2]);
+    if (width < 320 || width > 7680 || height < 240 || height > 4320)
+        throw UsageError("--window: " + text + " is outside 320x240 to 7680x4320");
+    o.windowWidth = width;
+    o.windowHeight = height;
+}
+
+}  // namespace
+
 std::optional<RunOptions> parseCommandLine(int argc, char** argv) {
     RunOptions o;
     CLI::App app{"freerun: a free-run driving game on an elevated expressway"};
@@ -77,6 +94,8 @@ std::optional<RunOptions> parseCommandLine(int argc, char** argv) {
     app.add_option("--dump", o.dumpFile, "write the scene state as JSON here after the last frame");
     app.add_option("--audio-out", o.audioOut, "render the game's sound from the first frame into this WAV file");
     app.add_option("--screenshot", o.screenshotFile, "write the window's picture after the last frame to this PNG file");
+    std::string windowSize;
+    app.add_option("--window", windowSize, "WIDTHxHEIGHT: the window's size in pixels as it opens (default 1280x720)");
     app.add_flag("--print-prefs", o.printPrefs, "print every saved key with its type and value as JSON");
     app.add_flag("--demo", o.demo, "let the game play itself: a tour from the title to a minute's drive, told as it goes");
     app.add_option("--demo-dir", o.demoDir, "where the demo puts its pictures (default: freerun-demo)");
@@ -93,6 +112,7 @@ std::optional<RunOptions> parseCommandLine(int argc, char** argv) {
     if (o.demo && (o.headless || o.screenshotFile || o.scene || o.inputFile || o.frames))
         throw UsageError("--demo plays its own tour; it takes --seconds, --save, --seed and --demo-dir");
     for (auto& p : prefs) o.prefs.push_back(parsePref(p));
+    if (!windowSize.empty()) parseWindowSize(windowSize, o);
     return o;
 }
 

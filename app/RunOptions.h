@@ -31,6 +31,9 @@ struct RunOptions {
     std::optional<std::string> audioOut;
     /// A PNG file that gets the window's picture after the last frame (windowed runs only).
     std::optional<std::string> screenshotFile;
+    /// The window's size in pixels as it opens (windowed runs only).
+    int windowWidth = 1280;
+    int windowHeight = 720;
     bool printPrefs = false;
     std::string contentRoot;
     /// The game plays itself: the demo tour, with pictures into `demoDir`.

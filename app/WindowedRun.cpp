@@ -49,7 +49,10 @@ int runWindowed(const RunOptions& options, std::ostream& report, std::ostream& e
     try {
         RunSession session(options, out);
         // The window before anything heavy: without a display the rest is not worth setting up.
-        Window window;
+        WindowSettings settings;
+        settings.width = options.windowWidth;
+        settings.height = options.windowHeight;
+        Window window(settings);
         // A script names objects of scenes still to come; it waits for their loads frame by
         // frame as a headless run does, so its events find what they name.
         session.start(RunSession::Sound::Device, options.inputFile.has_value());

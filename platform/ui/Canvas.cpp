@@ -1,5 +1,7 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/ui/RectTransform.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -9,7 +11,8 @@ namespace freerun {
 
 const FieldTable& Canvas::fields() {
     static const FieldTable table = FieldTable::of<Canvas>("Canvas", [](auto& t) {
-        t.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        t.field("screenMatchMode", &Canvas::screenMatchMode)
+            .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
             .state("screenWidth", &Canvas::screenWidth_)
             .state("screenHeight", &Canvas::screenHeight_);
     });
@@ -30,8 +33,18 @@ void Canvas::setScreenSize(int width, int height) {
     if (width <= 0 || height <= 0)
         throw std::invalid_argument("a window of " + std::to_string(width) + " x " + std::to_string(height) +
                                     " pixels has no area");
+    if (width == screenWidth_ && height == screenHeight_) return;
     screenWidth_ = width;
     screenHeight_ = height;
+    layOutElements(gameObject());
+}
+
+void Canvas::layOutElements(GameObject& object) {
+    // An element lays its own children out; below a plain object, look further down.
+    for (const auto& child : object.children()) {
+        if (RectTransform* element = child->getComponent<RectTransform>()) element->layout();
+        else layOutElements(*child);
+    }
 }
 
 float Canvas::scaleFactor() const {
@@ -39,23 +52,34 @@ float Canvas::scaleFactor() const {
     // matching halfway, which a linear blend would not.
     Vec2 screen = screenSize();
     Vec2 reference = referenceSize();
-    float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     float logWidth = std::log2(screen.x / reference.x);
     float logHeight = std::log2(screen.y / reference.y);
+    if (screenMatchMode == ScreenMatchMode::Expand) return std::exp2(std::min(logWidth, logHeight));
+    float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 
 Vec2 Canvas::screenToCanvas(Vec2 pixel) const {
-    Vec2 screen = screenSize();
-    float scale = scaleFactor();
-    Vec2 fromCentre{pixel.x - screen.x / 2, screen.y / 2 - pixel.y};
-    return fromCentre / scale + referenceSize() / 2;
+    return Vec2{pixel.x, screenSize().y - pixel.y} / scaleFactor();
 }
 
 Vec2 Canvas::canvasToScreen(Vec2 point) const {
-    Vec2 screen = screenSize();
-    Vec2 fromCentre = (point - referenceSize() / 2) * scaleFactor();
-    return {screen.x / 2 + fromCentre.x, screen.y / 2 - fromCentre.y};
+    Vec2 scaled = point * scaleFactor();
+    return {scaled.x, screenSize().y - scaled.y};
+}
+
+void FieldCodec<Canvas::ScreenMatchMode>::decode(const Value& v, Canvas::ScreenMatchMode& out, const FieldContext&) {
+    if (v.isString() && v.asString() == "MatchWidthOrHeight") {
+        out = Canvas::ScreenMatchMode::MatchWidthOrHeight;
+    } else if (v.isString() && v.asString() == "Expand") {
+        out = Canvas::ScreenMatchMode::Expand;
+    } else {
+        throw FieldError("expected \"MatchWidthOrHeight\" or \"Expand\", got " + v.describe());
+    }
+}
+
+Value FieldCodec<Canvas::ScreenMatchMode>::encode(Canvas::ScreenMatchMode mode) {
+    return mode == Canvas::ScreenMatchMode::Expand ? "Expand" : "MatchWidthOrHeight";
 }
 
 }  // namespace freerun

@@ -1,11 +1,20 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/ui/Canvas.h"
+
 namespace freerun {
 
 namespace {
 
 Vec2 referenceSize(const Engine& engine) {
     return {static_cast<float>(engine.project().canvasWidth), static_cast<float>(engine.project().canvasHeight)};
+}
+
+/// The window in canvas units of the canvas `object` is under, or the reference size outside one.
+Vec2 rootSize(const GameObject& object, const Engine& engine) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (const Canvas* canvas = o->getComponent<Canvas>()) return canvas->size();
+    return referenceSize(engine);
 }
 
 Vec2 planar(Vec3 v) { return {v.x, v.y}; }
@@ -55,7 +64,7 @@ const RectTransform* RectTransform::parentElement() const {
 
 Rect RectTransform::parentRect() const {
     if (const RectTransform* parent = parentElement()) return parent->rect();
-    Vec2 size = referenceSize(engine());
+    Vec2 size = rootSize(gameObject(), engine());
     return {-size.x / 2, -size.y / 2, size.x, size.y};
 }
 
@@ -105,7 +114,7 @@ Rect RectTransform::canvasRect() const {
     Rect own = rect();
     Vec2 origin = planar(localPosition());
     for (const RectTransform* e = parentElement(); e; e = e->parentElement()) origin += planar(e->localPosition());
-    origin += referenceSize(engine()) / 2;
+    origin += rootSize(gameObject(), engine()) / 2;
     return {origin.x + own.x, origin.y + own.y, own.width, own.height};
 }
 

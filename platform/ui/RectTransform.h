@@ -9,7 +9,8 @@ namespace freerun {
 
 /// The layout of a UI element inside its parent's rect: anchors on the parent rect, a pivot in
 /// its own rect, the pivot's offset from the anchors and the size beyond the anchors' span.
-/// A root element's parent rect is the canvas's reference size, centred on its own pivot.
+/// A root element's parent rect is its canvas's window in canvas units (the reference size
+/// outside a canvas), centred on its own pivot.
 /// Every setter keeps the object's local position in step with the pivot's place; the layout
 /// reads neither rotation nor scale.
 class RectTransform final : public Behaviour<RectTransform> {
@@ -29,7 +30,7 @@ public:
 
     /// The rect in its own space, whose origin is the pivot.
     Rect rect() const;
-    /// The parent's rect in the parent's space (the canvas reference rect for a root element).
+    /// The parent's rect in the parent's space (the canvas's window for a root element).
     Rect parentRect() const;
     /// The lower-left corner relative to the lower-left anchor.
     Vec2 offsetMin() const;

@@ -76,12 +76,12 @@ void CanvasRenderer::addQuad(float x0, float y0, float x1, float y1, Rect texels
         vertices_.insert(vertices_.end(), {c[0], c[1], c[2], c[3], color.r, color.g, color.b, color.a});
 }
 
-void CanvasRenderer::flush(const std::optional<Rect>& clip, Vec2 offset, float scale) {
+void CanvasRenderer::flush(const std::optional<Rect>& clip, float scale) {
     if (vertices_.empty()) return;
     if (clip) {
         glEnable(GL_SCISSOR_TEST);
-        const int x = static_cast<int>(std::floor(offset.x + clip->x * scale));
-        const int y = static_cast<int>(std::floor(offset.y + clip->y * scale));
+        const int x = static_cast<int>(std::floor(clip->x * scale));
+        const int y = static_cast<int>(std::floor(clip->y * scale));
         const int w = static_cast<int>(std::ceil(clip->width * scale));
         const int h = static_cast<int>(std::ceil(clip->height * scale));
         glScissor(x, y, std::max(w, 0), std::max(h, 0));
@@ -94,9 +94,8 @@ void CanvasRenderer::flush(const std::optional<Rect>& clip, Vec2 offset, float s
     vertices_.clear();
 }
 
-void CanvasRenderer::draw(const std::vector<CanvasQuad>& quads, int width, int height, Vec2 reference, float scale) {
+void CanvasRenderer::draw(const std::vector<CanvasQuad>& quads, int width, int height, float scale) {
     if (quads.empty() || width <= 0 || height <= 0) return;
-    const Vec2 offset{(float(width) - reference.x * scale) / 2, (float(height) - reference.y * scale) / 2};
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -113,12 +112,12 @@ void CanvasRenderer::draw(const std::vector<CanvasQuad>& quads, int width, int h
     std::optional<Rect> clip = quads.front().clip;
     for (const CanvasQuad& q : quads) {
         if (q.clip != clip) {
-            flush(clip, offset, scale);
+            flush(clip, scale);
             clip = q.clip;
         }
         if (q.kind == CanvasQuad::Kind::Block) {
-            addQuad(offset.x + q.rect.x * scale, offset.y + q.rect.y * scale, offset.x + (q.rect.x + q.rect.width) * scale,
-                    offset.y + (q.rect.y + q.rect.height) * scale, solidTexels, q.color);
+            addQuad(q.rect.x * scale, q.rect.y * scale, (q.rect.x + q.rect.width) * scale,
+                    (q.rect.y + q.rect.height) * scale, solidTexels, q.color);
             continue;
         }
         // Glyphs are rasterised at the size they are seen at, so text stays sharp at any window size.
@@ -126,11 +125,11 @@ void CanvasRenderer::draw(const std::vector<CanvasQuad>& quads, int width, int h
         const int seenSize = std::max(1, static_cast<int>(std::lround(float(q.pixelSize) * pixelsPerGlyphPixel)));
         const GlyphAtlas::Entry& e = atlas_->glyph(*q.font, q.glyph, seenSize);
         if (e.texels.width <= 0 || e.texels.height <= 0) continue;
-        const float penX = offset.x + q.origin.x * scale, baseline = offset.y + q.origin.y * scale;
+        const float penX = q.origin.x * scale, baseline = q.origin.y * scale;
         const float x0 = std::round(penX) + float(e.left), y1 = std::round(baseline) + float(e.top);
         addQuad(x0, y1 - e.texels.height, x0 + e.texels.width, y1, e.texels, q.color);
     }
-    flush(clip, offset, scale);
+    flush(clip, scale);
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);

@@ -21,12 +21,12 @@ public:
     CanvasRenderer(const CanvasRenderer&) = delete;
     CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
-    /// Draws `quads` into a `width` × `height` pixel framebuffer showing the canvas reference
-    /// rect `reference` scaled by `scale` pixels a unit and centred, as the Canvas lays it out.
-    void draw(const std::vector<CanvasQuad>& quads, int width, int height, Vec2 reference, float scale);
+    /// Draws `quads` into a `width` × `height` pixel framebuffer at `scale` pixels a canvas unit,
+    /// canvas units counting from its lower-left corner, as the Canvas lays the window out.
+    void draw(const std::vector<CanvasQuad>& quads, int width, int height, float scale);
 
 private:
-    void flush(const std::optional<Rect>& clip, Vec2 offset, float scale);
+    void flush(const std::optional<Rect>& clip, float scale);
     void addQuad(float x0, float y0, float x1, float y1, Rect texels, const Color& color);
 
     std::unique_ptr<ShaderProgram> program_;

@@ -22,7 +22,7 @@ void ScreenRenderer::draw(int width, int height) {
     // Every canvas of the game scales alike (the same reference size and width-or-height
     // match), so one scale places them all.
     const Canvas& first = *canvases.front();
-    canvas_->draw(CanvasDrawList::of(engine_), width, height, first.referenceSize(), first.scaleFactor());
+    canvas_->draw(CanvasDrawList::of(engine_), width, height, first.scaleFactor());
 }
 
 }  // namespace freerun

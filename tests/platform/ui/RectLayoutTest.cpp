@@ -294,6 +294,7 @@ struct ScaleCase {
     int width, height;
     float match;
     float scale;
+    Canvas::ScreenMatchMode mode = Canvas::ScreenMatchMode::MatchWidthOrHeight;
 };
 
 class CanvasScale : public UiFixture, public ::testing::WithParamInterface<ScaleCase> {};
@@ -301,18 +302,20 @@ class CanvasScale : public UiFixture, public ::testing::WithParamInterface<Scale
 TEST_P(CanvasScale, MatchesWidthHeightOrBetween) {
     const ScaleCase& c = GetParam();
     Canvas& canvas = add<Canvas>("Canvas");
+    canvas.screenMatchMode = c.mode;
     canvas.matchWidthOrHeight = c.match;
     canvas.setScreenSize(c.width, c.height);
     EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-4f) << c.width << "x" << c.height << " match " << c.match;
 
-    // The reference rect is centred in the window, and the two conversions undo each other.
-    expectVec(canvas.canvasToScreen({400, 300}), {c.width / 2.0f, c.height / 2.0f}, "centre");
+    // The canvas covers the window, and the two conversions undo each other.
+    expectVec(canvas.size(), Vec2{float(c.width), float(c.height)} / c.scale, "the window in canvas units");
+    expectVec(canvas.screenToCanvas({0, float(c.height)}), {0, 0}, "the lower-left corner");
+    expectVec(canvas.screenToCanvas({0, 0}), {0, c.height / c.scale}, "screen y runs down, canvas y up");
     for (Vec2 p : {Vec2{0, 0}, Vec2{800, 600}, Vec2{123, 456}})
         expectVec(canvas.screenToCanvas(canvas.canvasToScreen(p)), p, "round trip");
-    Vec2 topLeft = canvas.screenToCanvas({0, 0});
-    EXPECT_NEAR(topLeft.x, 400 - c.width / 2.0f / c.scale, 1e-2f);
-    EXPECT_NEAR(topLeft.y, 300 + c.height / 2.0f / c.scale, 1e-2f) << "screen y runs down, canvas y up";
 }
+
+constexpr auto expand = Canvas::ScreenMatchMode::Expand;
 
 INSTANTIATE_TEST_SUITE_P(Table, CanvasScale, ::testing::Values(
     ScaleCase{800, 600, 0, 1},
@@ -329,7 +332,28 @@ INSTANTIATE_TEST_SUITE_P(Table, CanvasScale, ::testing::Values(
     ScaleCase{1920, 1080, .5f, std::sqrt(2.4f * 1.8f)},
     ScaleCase{1920, 1080, .25f, std::pow(2.4f, .75f) * std::pow(1.8f, .25f)},
     ScaleCase{1920, 1080, 3, 1.8f},
-    ScaleCase{1920, 1080, -1, 2.4f}));
+    ScaleCase{1920, 1080, -1, 2.4f},
+    // Expanding fits the whole reference size, whichever side is short.
+    ScaleCase{1920, 1080, 0, 1.8f, expand},
+    ScaleCase{600, 700, 1, 0.75f, expand},
+    ScaleCase{2520, 1080, 0, 1.8f, expand}));
+
+// A corner element stays in its corner of the window, whatever the window's shape.
+TEST_F(UiFixture, ElementsAnchoredToACornerFollowTheWindowsCorner) {
+    Canvas& canvas = add<Canvas>("Canvas");
+    canvas.screenMatchMode = expand;
+    RectTransform& go = element("Go", &canvas.gameObject());
+    go.setAnchorMin({1, 0});
+    go.setAnchorMax({1, 0});
+    go.setPivot({1, 0});
+    go.setSizeDelta({100, 100});
+    for (auto [w, h] : {std::pair{800, 600}, {1600, 600}, {600, 1000}}) {
+        canvas.setScreenSize(w, h);
+        Rect r = go.canvasRect();
+        expectVec(canvas.canvasToScreen(r.max()), {float(w), h - 100 * canvas.scaleFactor()}, "upper-right corner");
+        expectVec(canvas.canvasToScreen(r.min()), {w - 100 * canvas.scaleFactor(), float(h)}, "lower-left corner");
+    }
+}
 
 TEST_F(UiFixture, CanvasReadsTheProjectsReferenceSize) {
     Canvas& canvas = add<Canvas>("Canvas");

@@ -24,11 +24,10 @@ std::array<std::uint8_t, 4> pixel(const std::vector<std::uint8_t>& rgba, int x, 
     return {rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]};
 }
 
-std::vector<std::uint8_t> drawn(CanvasRenderer& renderer, const std::vector<CanvasQuad>& quads, Vec2 reference,
-                                float scale) {
+std::vector<std::uint8_t> drawn(CanvasRenderer& renderer, const std::vector<CanvasQuad>& quads, float scale) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    renderer.draw(quads, W, H, reference, scale);
+    renderer.draw(quads, W, H, scale);
     return Screenshot::capture(W, H);
 }
 
@@ -40,12 +39,11 @@ CanvasQuad block(Rect at, Color colour, std::optional<Rect> clip = std::nullopt)
     return q;
 }
 
-TEST(CanvasRenderer, BlocksLandWhereTheCanvasPutsThemScaledAndCentred) {
+TEST(CanvasRenderer, BlocksLandWhereTheCanvasPutsThemScaled) {
     if (!GlTestContext::shared()) GTEST_SKIP() << GlTestContext::failure();
     CanvasRenderer renderer;
     // A 48 × 32 canvas drawn at twice its size fills the 96 × 64 framebuffer.
-    auto rgba = drawn(renderer, {block({0, 0, 24, 16}, {1, 0, 0, 1}), block({24, 16, 24, 16}, {0, 0, 1, 0.5f})},
-                      {48, 32}, 2);
+    auto rgba = drawn(renderer, {block({0, 0, 24, 16}, {1, 0, 0, 1}), block({24, 16, 24, 16}, {0, 0, 1, 0.5f})}, 2);
     EXPECT_EQ(pixel(rgba, 10, H - 10)[0], 255) << "the red block at the lower left";
     EXPECT_EQ(pixel(rgba, 60, H - 10)[0], 0) << "nothing right of it";
     auto blue = pixel(rgba, 80, 10);
@@ -55,7 +53,7 @@ TEST(CanvasRenderer, BlocksLandWhereTheCanvasPutsThemScaledAndCentred) {
 TEST(CanvasRenderer, AClipRectCutsWhatLiesOutsideIt) {
     if (!GlTestContext::shared()) GTEST_SKIP() << GlTestContext::failure();
     CanvasRenderer renderer;
-    auto rgba = drawn(renderer, {block({0, 0, 96, 64}, {0, 1, 0, 1}, Rect{0, 0, 48, 64})}, {96, 64}, 1);
+    auto rgba = drawn(renderer, {block({0, 0, 96, 64}, {0, 1, 0, 1}, Rect{0, 0, 48, 64})}, 1);
     EXPECT_EQ(pixel(rgba, 20, 30)[1], 255);
     EXPECT_EQ(pixel(rgba, 70, 30)[1], 0) << "right of the clip";
 }
@@ -72,7 +70,7 @@ TEST(CanvasRenderer, AGlyphIsDrawnAtItsPenOnTheBaseline) {
     glyph.glyph = font->layoutLine(u"H", 40).front().glyph;
     glyph.pixelSize = 40;
     glyph.origin = {20, 12};
-    auto rgba = drawn(renderer, {glyph}, {96, 64}, 1);
+    auto rgba = drawn(renderer, {glyph}, 1);
     int lit = 0, litLeftOfPen = 0, litBelowBaseline = 0;
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
