@@ -58,6 +58,7 @@ ScriptedInput::ScriptedInput(Engine& engine, const ComponentRegistry& registry, 
 void ScriptedInput::input() {
     double frameStart = engine_.time().unscaledTime() - engine_.time().unscaledDeltaTime();
     for (const InputEvent& e : script_.takeDue(frameStart + timeTolerance)) {
+        noteControl(e);
         switch (e.kind) {
             case InputEventKind::Key: engine_.keyboard().setKey(e.target, e.flag); break;
             case InputEventKind::Call: call(e); break;
@@ -70,6 +71,25 @@ void ScriptedInput::input() {
             case InputEventKind::Slider:
             case InputEventKind::Scroll: widget(e); break;
         }
+    }
+}
+
+// As the window does: keys going down drive from the keyboard, gestures on widgets are a pointer's.
+void ScriptedInput::noteControl(const InputEvent& e) {
+    Screen::Control& last = engine_.screen().lastControl;
+    switch (e.kind) {
+        case InputEventKind::Key:
+            if (e.flag) last = Screen::Control::KeysOrPad;
+            break;
+        case InputEventKind::Press:
+        case InputEventKind::Release:
+        case InputEventKind::Click:
+        case InputEventKind::Toggle:
+        case InputEventKind::Slider:
+        case InputEventKind::Scroll: last = Screen::Control::Pointer; break;
+        case InputEventKind::Call:
+        case InputEventKind::Set:
+        case InputEventKind::Focus: break;
     }
 }
 

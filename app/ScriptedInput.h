@@ -31,6 +31,8 @@ private:
     /// Refuses a scripted call of an operation the type lacks, or with arguments it cannot take.
     static void checkCall(const InputEvent& event, const FieldTable& table);
     void call(const InputEvent& event);
+    /// Tells the screen whether the player drives with keys or a pointer, as the window would.
+    void noteControl(const InputEvent& event);
     /// Edits a field of the first component of the event's type on its object.
     void set(const InputEvent& event);
     void toggle(const InputEvent& event);

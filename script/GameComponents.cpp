@@ -13,6 +13,7 @@
 #include "script/Menu/Blink.h"
 #include "script/Menu/EscapeKey.h"
 #include "script/Menu/GetX.h"
+#include "script/Menu/HelpOverlay.h"
 #include "script/Menu/MusicStart.h"
 #include "script/Menu/Text_scroll.h"
 #include "script/Music/AudioVolume.h"
@@ -46,6 +47,7 @@
 #include "script/Title/YokoKotei.h"
 #include "script/run/AutoStart.h"
 #include "script/run/BlakeLamp.h"
+#include "script/run/CameraViews.h"
 #include "script/run/CarSelect.h"
 #include "script/run/DRIVE2pc.h"
 #include "script/run/EngineSound.h"
@@ -55,8 +57,10 @@
 #include "script/run/OtherCar/OC_Spawn.h"
 #include "script/run/OtherCar/OC_Spawn2.h"
 #include "script/run/OtherCar/STS_Spawn.h"
+#include "script/run/Speedometer.h"
 #include "script/run/StartPosSelect.h"
 #include "script/run/TimeReset.h"
+#include "script/run/TouchButtonFade.h"
 #include "script/run/Trush/CarSpawn.h"
 #include "script/run/Trush/DRIVE1.h"
 #include "script/run/Trush/DRIVE3pc.h"
@@ -78,6 +82,9 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<EngineSound>();
     registry.add<BlakeLamp>();
     registry.add<CarSelect>();
+    registry.add<CameraViews>();
+    registry.add<Speedometer>();
+    registry.add<TouchButtonFade>();
     registry.add<AutoStart>();
     registry.add<DRIVE1>();
     registry.add<DRIVE3touch>();
@@ -136,6 +143,7 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<MusicStart>();
     registry.add<Text_scroll>();
     registry.add<Blink>();
+    registry.add<HelpOverlay>();
     registry.add<EscapeKey>();
 }
 

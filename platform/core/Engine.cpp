@@ -203,4 +203,21 @@ GameObject* Engine::find(const std::string& path) const {
     return nullptr;
 }
 
+namespace {
+GameObject* activeTagged(GameObject& object, const std::string& tag) {
+    if (!object.activeSelf() || object.isDestroyed()) return nullptr;
+    if (object.tag() == tag) return &object;
+    for (auto& child : object.children())
+        if (GameObject* found = activeTagged(*child, tag)) return found;
+    return nullptr;
+}
+}  // namespace
+
+GameObject* Engine::findActiveTagged(const std::string& tag) const {
+    for (auto& scene : scenes_)
+        for (auto& root : scene->roots())
+            if (GameObject* found = activeTagged(*root, tag)) return found;
+    return nullptr;
+}
+
 }  // namespace freerun

@@ -74,6 +74,8 @@ public:
     GameObject& createObject(std::string name);
     /// The object at "/Root/Child" in the open scenes, or null.
     GameObject* find(const std::string& path) const;
+    /// The first object tagged `tag` that is active in the hierarchy, in hierarchy order, or null.
+    GameObject* findActiveTagged(const std::string& tag) const;
     /// Every live component of type T in the open scenes, in hierarchy order.
     template <class T>
     std::vector<T*> findAll() const;

@@ -2,13 +2,18 @@
 
 namespace freerun {
 
-/// The application's screen settings, kept across scene changes.
+/// The application's screen settings and the player's place at it, kept across scene changes.
 struct Screen {
+    /// What the player drove with last: a pointer on the screen (the mouse, a finger), or the
+    /// keyboard and game controllers.
+    enum class Control { Pointer, KeysOrPad };
+
     /// Whether the screen may turn on its own to landscape with the device's left side down.
     bool autorotateToLandscapeLeft = false;
     /// Whether the game's window has the keyboard focus; a headless run has it unless its
     /// input script says the window lost it.
     bool focused = true;
+    Control lastControl = Control::Pointer;
     /// Set by the game to end the application after the frame that asked.
     bool quitRequested = false;
 };

@@ -7,11 +7,12 @@ namespace freerun {
 
 namespace {
 
-constexpr std::array<std::string_view, 46> keyTable{
+constexpr std::array<std::string_view, 50> keyTable{
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
     "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
     "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "Space", "LeftArrow", "RightArrow", "UpArrow", "DownArrow", "Escape", "Tab", "Return", "F11", "F12"};
+    "Space", "LeftArrow", "RightArrow", "UpArrow", "DownArrow", "Escape", "Tab", "Return", "Backspace",
+    "F1", "F3", "F5", "F11", "F12"};
 
 // Units a second: towards a held direction, and back to rest once it is let go. Steering
 // feels the same going in as coming out.

@@ -11,7 +11,7 @@ namespace freerun {
 class Keyboard {
 public:
     /// True for a name in the game's key table: "A".."Z", "0".."9", "Space", the four arrows
-    /// ("LeftArrow", ...), "Escape", "Tab", "Return", "F11", "F12".
+    /// ("LeftArrow", ...), "Escape", "Tab", "Return", "Backspace", "F1", "F3", "F5", "F11", "F12".
     static bool isKnownKey(std::string_view name);
 
     /// The back end reports the key `name` going down (`down`) or up; repeats are harmless.

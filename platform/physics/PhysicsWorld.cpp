@@ -557,7 +557,7 @@ void PhysicsWorld::deliverContacts() {
 
 // ---- queries ----------------------------------------------------------------------------------
 
-std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance) {
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Triggers triggers) {
     Vec3 dir = direction.normalized();
     if (maxDistance <= 0 || dir.magnitude() == 0) return std::nullopt;
     settle();
@@ -566,7 +566,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     auto accept = [&](const btCollisionObject& o, int part, const btCollisionShape& shape, const btTransform& where) {
         const CollisionOwner* owner = ownerOf(&o);
         Collider* collider = owner ? owner->colliderAt(part) : nullptr;
-        return collider && collider->gameObject().layer() != ignored && !containsPoint(shape, where, from);
+        return collider && collider->gameObject().layer() != ignored &&
+               (triggers == Triggers::Hit || !collider->isTrigger) && !containsPoint(shape, where, from);
     };
     auto ray = RayCaster::cast(state_->world, from, to, accept);
     if (!ray) return std::nullopt;

@@ -25,9 +25,12 @@ public:
     /// The engine's physics world, made the first time it is asked for.
     static PhysicsWorld& of(Engine& engine);
 
+    /// Whether a ray meets trigger volumes or passes through them, as a view does.
+    enum class Triggers { Hit, PassThrough };
     /// The first collider along the ray, or none. Skips the "Ignore Raycast" layer and any
     /// collider the ray starts inside.
-    std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance);
+    std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                      Triggers triggers = Triggers::Hit);
 
     void integrate(float step) override;
     void deliverContacts() override;

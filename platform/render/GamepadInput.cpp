@@ -13,12 +13,13 @@ namespace freerun {
 namespace {
 
 enum class Control { Button, AxisHigh, AxisLow };
-enum class Action { Hold, Click };
+/// Hold or click the on-screen button at `target`, or hold the keyboard key `target`.
+enum class Action { Hold, Click, Key };
 
 struct Binding {
     Control control;
     int id;
-    const char* path;
+    const char* target;
     Action action;
 };
 
@@ -34,6 +35,8 @@ constexpr std::array bindings{
     Binding{Control::AxisHigh, SDL_CONTROLLER_AXIS_LEFTX, "/HUD/Right", Action::Hold},
     Binding{Control::Button, SDL_CONTROLLER_BUTTON_START, "/HUD/MusicTab", Action::Click},
     Binding{Control::Button, SDL_CONTROLLER_BUTTON_BACK, "/HUD/PlayTab", Action::Click},
+    Binding{Control::Button, SDL_CONTROLLER_BUTTON_Y, "Backspace", Action::Key},
+    Binding{Control::Button, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "Tab", Action::Key},
 };
 
 // An axis counts as pushed past half way, and as let go only back under a third, so a stick
@@ -68,13 +71,14 @@ void GamepadInput::set(std::size_t index, bool on) {
     if (on_[index] == on) return;
     on_[index] = on;
     const Binding& b = bindings[index];
-    PointerInput& pointers = engine_.system<PointerInput>();
-    if (b.action == Action::Click) {
-        if (!on) return;
-        if (GameObject* object = engine_.find(b.path)) pointers.clickObject(*object);
-        return;
+    switch (b.action) {
+        case Action::Click:
+            if (GameObject* object = on ? engine_.find(b.target) : nullptr)
+                engine_.system<PointerInput>().clickObject(*object);
+            break;
+        case Action::Hold: engine_.system<HeldButtons>().hold(b.target, on); break;
+        case Action::Key: engine_.keyboard().setKey(b.target, on); break;
     }
-    engine_.system<HeldButtons>().hold(b.path, on);
 }
 
 }  // namespace freerun

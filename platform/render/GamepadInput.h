@@ -8,7 +8,8 @@ class Engine;
 
 /// Plays a game controller on the run scenes' on-screen buttons, as fingers on them would:
 /// triggers or A/B hold the throttle and brake, the stick or d-pad holds a steering button,
-/// Start opens the music tab and Back returns to driving. A button that several controls hold
+/// Start opens the music tab and Back returns to driving, Y puts the car back on the road and the
+/// right shoulder looks back (as Backspace and Tab do). A button that several controls hold
 /// (the keyboard's arrows too) is let go when the last of them lets go. Scenes without those
 /// buttons ignore the controller.
 class GamepadInput {

@@ -43,6 +43,10 @@ std::optional<std::string> keyName(SDL_Scancode code) {
         case SDL_SCANCODE_TAB: return "Tab";
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER: return "Return";
+        case SDL_SCANCODE_BACKSPACE: return "Backspace";
+        case SDL_SCANCODE_F1: return "F1";
+        case SDL_SCANCODE_F3: return "F3";
+        case SDL_SCANCODE_F5: return "F5";
         case SDL_SCANCODE_F11: return "F11";
         case SDL_SCANCODE_F12: return "F12";
         default: return std::nullopt;
@@ -122,6 +126,7 @@ SdlInput::Requests SdlInput::poll() {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
+                engine_.screen().lastControl = Screen::Control::Pointer;
                 Vec2 pixel{e.tfinger.x * window_.width(), e.tfinger.y * window_.height()};
                 int id = fingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
                 if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
@@ -160,6 +165,7 @@ SdlInput::Requests SdlInput::poll() {
 }
 
 void SdlInput::showCursor(bool shown) {
+    engine_.screen().lastControl = shown ? Screen::Control::Pointer : Screen::Control::KeysOrPad;
     if (shown == cursorShown_) return;
     cursorShown_ = shown;
     SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);

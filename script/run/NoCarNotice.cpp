@@ -17,13 +17,7 @@ void NoCarNotice::onStart() { notice->setActive(false); }
 void NoCarNotice::onFrame() {
     if (looked_) return;
     looked_ = true;
-    if (!anyPlayerCar()) notice->setActive(true);
-}
-
-bool NoCarNotice::anyPlayerCar() const {
-    for (Component* c : engine().allComponents())
-        if (c->gameObject().tag() == "Player" && c->gameObject().activeInHierarchy()) return true;
-    return false;
+    if (!engine().findActiveTagged("Player")) notice->setActive(true);
 }
 
 }  // namespace freerun

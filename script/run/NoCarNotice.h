@@ -18,8 +18,6 @@ protected:
     void onFrame() override;
 
 private:
-    bool anyPlayerCar() const;
-
     bool looked_ = false;
 };
 

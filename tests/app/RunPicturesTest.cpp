@@ -96,8 +96,8 @@ const Weather weathers[] = {{"Sunset", 0}, {"Daytime", 100}, {"EarlyMorning", -2
 // Picked from the captured run at 640 × 360: under the tab bar, right of the steering toggles,
 // above the horizon and the bridge's rails.
 constexpr Box skyBox{290, 45, 350, 85};
-// The road just ahead of the bumper, below the car and between the edge lines.
-constexpr Box roadBox{290, 290, 350, 350};
+// The road just ahead of the bumper, left of the car and the speedometer, between the edge lines.
+constexpr Box roadBox{200, 265, 240, 300};
 
 /// The open scene's HUD elements, as drawn on a 640 × 360 picture.
 class Hud {

@@ -24,9 +24,9 @@ TEST(Keyboard, KnowsEveryLetterDigitAndNamedKeyAndNothingElse) {
     for (char c = 'A'; c <= 'Z'; ++c) EXPECT_TRUE(Keyboard::isKnownKey(std::string(1, c))) << c;
     for (char c = '0'; c <= '9'; ++c) EXPECT_TRUE(Keyboard::isKnownKey(std::string(1, c))) << c;
     for (const char* name : {"Space", "LeftArrow", "RightArrow", "UpArrow", "DownArrow", "Escape", "Tab", "Return",
-                             "F11", "F12"})
+                             "Backspace", "F1", "F3", "F5", "F11", "F12"})
         EXPECT_TRUE(Keyboard::isKnownKey(name)) << name;
-    for (const char* name : {"", "q", "Q1", "space", "F1", "LeftShift", "Left"})
+    for (const char* name : {"", "q", "Q1", "space", "F2", "LeftShift", "Left"})
         EXPECT_FALSE(Keyboard::isKnownKey(name)) << name;
 }
 
