@@ -1,0 +1,129 @@
+#include "platform/world/LaneGraph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/world/OpenDriveNetwork.h"
+
+namespace freerun {
+
+namespace {
+
+// Half the span of the central difference a lane's heading is taken over, metres of s.
+constexpr double headingSpan = 0.01;
+
+Vec3 lerp(Vec3 a, Vec3 b, float u) { return a + (b - a) * u; }
+
+}  // namespace
+
+std::optional<LaneId> LaneGraph::find(const std::string& road, int section, int number) const {
+    auto it = byPlace_.find({road, section, number});
+    if (it == byPlace_.end()) return std::nullopt;
+    return it->second;
+}
+
+double LaneGraph::sAt(const Track& track, float distance) const {
+    const auto& samples = track.samples;
+    auto after = std::upper_bound(samples.begin(), samples.end(), distance,
+                                  [](float d, const Sample& sample) { return d < sample.distance; });
+    if (after == samples.begin()) return samples.front().s;
+    if (after == samples.end()) return samples.back().s;
+    const Sample& a = *(after - 1);
+    const Sample& b = *after;
+    const float span = b.distance - a.distance;
+    const double u = span > 0 ? (distance - a.distance) / span : 0;
+    return a.s + (b.s - a.s) * u;
+}
+
+LanePose LaneGraph::pose(LaneId id, float distance) const {
+    const Track& track = tracks_[id];
+    const OpenDriveRoad& road = network_->roads()[track.road];
+    const auto& section = road.sections()[track.section];
+    const int number = lanes_[id].number;
+    const double s = sAt(track, distance);
+    auto at = [&](double along) {
+        return road.position(along, road.centre(section, number, along));
+    };
+    // A central difference, or at a section's ends (where the lane's shape may change) a
+    // one-sided one of the same order that stays inside the section.
+    Vec3d forward;
+    if (s - headingSpan < section.start && s + 2 * headingSpan <= section.end)
+        forward = (at(s + headingSpan) * 4 - at(s) * 3 - at(s + 2 * headingSpan)).normalized();
+    else if (s + headingSpan > section.end && s - 2 * headingSpan >= section.start)
+        forward = (at(s) * 3 - at(s - headingSpan) * 4 + at(s - 2 * headingSpan)).normalized();
+    else
+        forward = (at(std::min(section.end, s + headingSpan)) - at(std::max(section.start, s - headingSpan))).normalized();
+    if (!track.alongS) forward = -forward;
+    const OpenDriveRoad::Frame frame = road.frame(s);
+    const Vec3d up = (frame.up - forward * Vec3d::dot(frame.up, forward)).normalized();
+    LanePose pose;
+    pose.position = at(s).toFloat();
+    pose.forward = forward.toFloat();
+    pose.up = up.toFloat();
+    // y up and z forward make the world left-handed: up × forward points right.
+    pose.right = Vec3d::cross(up, forward).toFloat();
+    double yaw = std::atan2(forward.x, forward.z) * 180 / std::numbers::pi;
+    if (yaw < 0) yaw += 360;
+    pose.yawDegrees = static_cast<float>(yaw);
+    return pose;
+}
+
+float LaneGraph::width(LaneId id, float distance) const {
+    const Track& track = tracks_[id];
+    const OpenDriveRoad& road = network_->roads()[track.road];
+    const auto* lane = road.sections()[track.section].lane(lanes_[id].number);
+    return lane ? static_cast<float>(lane->width.value(sAt(track, distance))) : 0.0f;
+}
+
+bool LaneGraph::canChange(LaneId id, Side side, float distance) const {
+    const Lane& lane = lanes_[id];
+    if (!(side == Side::left ? lane.left : lane.right)) return false;
+    const Track& track = tracks_[id];
+    const auto& rules = side == Side::left ? track.changeLeft : track.changeRight;
+    const double s = sAt(track, distance);
+    auto after = std::upper_bound(rules.begin(), rules.end(), s,
+                                  [](double at, const ChangeRule& rule) { return at < rule.from; });
+    if (after == rules.begin()) return rules.empty() || rules.front().allowed;
+    return (after - 1)->allowed;
+}
+
+std::optional<LanePoint> LaneGraph::nearest(Vec3 point, float within) const {
+    struct Best {
+        float score = 0, centre = 0;
+        LanePoint at;
+        bool found = false;
+    } best;
+    auto consider = [&](LaneGrid::Segment segment) {
+        const Sample& a = tracks_[segment.lane].samples[segment.index];
+        const Sample& b = tracks_[segment.lane].samples[segment.index + 1];
+        const Vec3 d = b.position - a.position;
+        const float length2 = Vec3::dot(d, d);
+        const float u = length2 > 0 ? std::clamp(Vec3::dot(point - a.position, d) / length2, 0.0f, 1.0f) : 0.0f;
+        const Vec3 q = point - (a.position + d * u);
+        const Vec3 right = lerp(a.right, b.right, u), up = lerp(a.up, b.up, u);
+        const float lateral = Vec3::dot(q, right), vertical = Vec3::dot(q, up);
+        const Vec3 along = q - right * lateral - up * vertical;
+        const float outside = std::max(0.0f, std::abs(lateral) - (a.halfWidth + (b.halfWidth - a.halfWidth) * u));
+        const float score = std::sqrt(outside * outside + vertical * vertical + Vec3::dot(along, along));
+        const float centre = q.magnitude();
+        // Overlapping lanes (a junction's connecting roads) all hold a point on their deck; the one
+        // whose centre line is nearest wins.
+        constexpr float tie = 1e-3f;
+        if (best.found && (score > best.score + tie || (score >= best.score - tie && centre >= best.centre))) return;
+        best.found = true;
+        best.score = score;
+        best.centre = centre;
+        best.at = {segment.lane, a.distance + (b.distance - a.distance) * u, lateral, score};
+    };
+    const int rings = static_cast<int>(std::ceil(within / LaneGrid::cellSize)) + 1;
+    for (int ring = 0; ring <= rings; ++ring) {
+        const float closest = LaneGrid::ringDistance(point.x, point.z, ring);
+        if (closest > within || (best.found && best.score <= closest)) break;
+        grid_.visitRing(point.x, point.z, ring, consider);
+    }
+    if (!best.found || best.score > within) return std::nullopt;
+    return best.at;
+}
+
+}  // namespace freerun
