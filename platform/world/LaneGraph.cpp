@@ -89,11 +89,12 @@ bool LaneGraph::canChange(LaneId id, Side side, float distance) const {
 }
 
 std::optional<LanePoint> LaneGraph::nearest(Vec3 point, float within) const {
-    struct Best {
-        float score = 0, centre = 0;
-        LanePoint at;
-        bool found = false;
-    } best;
+    // Compared squared until the end; `reach` is how far the best lane so far lies (or `within`
+    // while there is none), which lets the grid skip cells beyond it.
+    float reach = within, bestScore2 = within * within, bestCentre2 = 0;
+    bool found = false;
+    LaneGrid::Segment bestSegment;
+    float bestU = 0, bestLateral = 0;
     auto consider = [&](LaneGrid::Segment segment) {
         const Sample& a = tracks_[segment.lane].samples[segment.index];
         const Sample& b = tracks_[segment.lane].samples[segment.index + 1];
@@ -105,25 +106,31 @@ std::optional<LanePoint> LaneGraph::nearest(Vec3 point, float within) const {
         const float lateral = Vec3::dot(q, right), vertical = Vec3::dot(q, up);
         const Vec3 along = q - right * lateral - up * vertical;
         const float outside = std::max(0.0f, std::abs(lateral) - (a.halfWidth + (b.halfWidth - a.halfWidth) * u));
-        const float score = std::sqrt(outside * outside + vertical * vertical + Vec3::dot(along, along));
-        const float centre = q.magnitude();
+        const float score2 = outside * outside + vertical * vertical + Vec3::dot(along, along);
+        const float centre2 = Vec3::dot(q, q);
         // Overlapping lanes (a junction's connecting roads) all hold a point on their deck; the one
         // whose centre line is nearest wins.
-        constexpr float tie = 1e-3f;
-        if (best.found && (score > best.score + tie || (score >= best.score - tie && centre >= best.centre))) return;
-        best.found = true;
-        best.score = score;
-        best.centre = centre;
-        best.at = {segment.lane, a.distance + (b.distance - a.distance) * u, lateral, score};
+        constexpr float tie2 = 1e-6f;
+        if (found ? (score2 > bestScore2 + tie2 || (score2 >= bestScore2 - tie2 && centre2 >= bestCentre2))
+                  : score2 > bestScore2)
+            return;
+        found = true;
+        bestScore2 = score2;
+        bestCentre2 = centre2;
+        bestSegment = segment;
+        bestU = u;
+        bestLateral = lateral;
+        reach = std::sqrt(score2) + 1e-3f;
     };
     const int rings = static_cast<int>(std::ceil(within / LaneGrid::cellSize)) + 1;
     for (int ring = 0; ring <= rings; ++ring) {
-        const float closest = LaneGrid::ringDistance(point.x, point.z, ring);
-        if (closest > within || (best.found && best.score <= closest)) break;
-        grid_.visitRing(point.x, point.z, ring, consider);
+        if (LaneGrid::ringDistance(point.x, point.z, ring) >= reach) break;
+        grid_.visitRing(point, ring, reach, consider);
     }
-    if (!best.found || best.score > within) return std::nullopt;
-    return best.at;
+    if (!found) return std::nullopt;
+    const Sample& a = tracks_[bestSegment.lane].samples[bestSegment.index];
+    const Sample& b = tracks_[bestSegment.lane].samples[bestSegment.index + 1];
+    return LanePoint{bestSegment.lane, a.distance + (b.distance - a.distance) * bestU, bestLateral, std::sqrt(bestScore2)};
 }
 
 }  // namespace freerun

@@ -210,7 +210,6 @@ private:
         const std::string at = place(road, track.section, number) + (atEnd ? ", <successor>" : ", <predecessor>");
         for (const LinkedEnd& end : linkedEnds(track.road, track.section, number, atEnd, exit)) {
             const OpenDriveRoad& other = net_.roads()[end.road];
-            if (other.sections().empty()) continue;
             const auto* lane = other.sections()[end.section].lane(end.number);
             if (!lane) {
                 diag_.problem(at, "leads to lane " + std::to_string(end.number) + " of road \"" + other.id() +
@@ -267,10 +266,14 @@ private:
             for (std::uint32_t i = 0; i + 1 < samples.size(); ++i) {
                 const auto& a = samples[i];
                 const auto& b = samples[i + 1];
+                // The deck either side of the centre line, banked or not.
                 const float reach = std::max(a.halfWidth, b.halfWidth);
-                graph_.grid_.add({id, i}, std::min(a.position.x, b.position.x) - reach,
-                                 std::min(a.position.z, b.position.z) - reach, std::max(a.position.x, b.position.x) + reach,
-                                 std::max(a.position.z, b.position.z) + reach);
+                const float rise = reach * std::max(std::abs(a.right.y), std::abs(b.right.y));
+                const Vec3 lo{std::min(a.position.x, b.position.x) - reach, std::min(a.position.y, b.position.y) - rise,
+                              std::min(a.position.z, b.position.z) - reach};
+                const Vec3 hi{std::max(a.position.x, b.position.x) + reach, std::max(a.position.y, b.position.y) + rise,
+                              std::max(a.position.z, b.position.z) + reach};
+                graph_.grid_.add({id, i}, lo, hi);
             }
         }
         graph_.grid_.finish();

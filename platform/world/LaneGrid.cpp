@@ -4,25 +4,34 @@
 
 namespace freerun {
 
-void LaneGrid::add(Segment segment, float minX, float minZ, float maxX, float maxZ) {
-    const auto x0 = static_cast<std::int32_t>(std::floor(minX / cellSize));
-    const auto x1 = static_cast<std::int32_t>(std::floor(maxX / cellSize));
-    const auto z0 = static_cast<std::int32_t>(std::floor(minZ / cellSize));
-    const auto z1 = static_cast<std::int32_t>(std::floor(maxZ / cellSize));
+void LaneGrid::add(Segment segment, Vec3 min, Vec3 max) {
+    const auto x0 = static_cast<std::int32_t>(std::floor(min.x / cellSize));
+    const auto x1 = static_cast<std::int32_t>(std::floor(max.x / cellSize));
+    const auto z0 = static_cast<std::int32_t>(std::floor(min.z / cellSize));
+    const auto z1 = static_cast<std::int32_t>(std::floor(max.z / cellSize));
     for (std::int32_t ix = x0; ix <= x1; ++ix)
-        for (std::int32_t iz = z0; iz <= z1; ++iz) pending_.emplace_back(key(ix, iz), segment);
+        for (std::int32_t iz = z0; iz <= z1; ++iz) pending_.push_back({key(ix, iz), segment, min.y, max.y});
 }
 
 void LaneGrid::finish() {
-    std::sort(pending_.begin(), pending_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) { return a.cell < b.cell; });
     segments_.clear();
     segments_.reserve(pending_.size());
     cells_.clear();
+    cells_.reserve(pending_.size() / 4);
     for (std::size_t i = 0; i < pending_.size();) {
-        const std::uint64_t cell = pending_[i].first;
-        const auto first = static_cast<std::uint32_t>(segments_.size());
-        for (; i < pending_.size() && pending_[i].first == cell; ++i) segments_.push_back(pending_[i].second);
-        cells_.emplace(cell, std::make_pair(first, static_cast<std::uint32_t>(segments_.size())));
+        Cell cell;
+        cell.first = static_cast<std::uint32_t>(segments_.size());
+        cell.minY = pending_[i].minY;
+        cell.maxY = pending_[i].maxY;
+        const std::uint64_t at = pending_[i].cell;
+        for (; i < pending_.size() && pending_[i].cell == at; ++i) {
+            segments_.push_back(pending_[i].segment);
+            cell.minY = std::min(cell.minY, pending_[i].minY);
+            cell.maxY = std::max(cell.maxY, pending_[i].maxY);
+        }
+        cell.end = static_cast<std::uint32_t>(segments_.size());
+        cells_.emplace(at, cell);
     }
     pending_.clear();
     pending_.shrink_to_fit();

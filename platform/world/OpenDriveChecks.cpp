@@ -138,9 +138,6 @@ void OpenDriveChecks::mismatch(OpenDriveDiagnostics& diag, const std::string& pl
 }
 
 void OpenDriveChecks::document(Doc& doc, OpenDriveDiagnostics& diag) {
-    if (doc.roads.size() > OpenDriveNetwork::maxRoads)
-        diag.error("", "the network has " + std::to_string(doc.roads.size()) + " roads, more than the " +
-                           std::to_string(OpenDriveNetwork::maxRoads) + " the world takes");
     std::set<std::string> roadIds;
     std::vector<Doc::Road> roads;
     roads.reserve(doc.roads.size());

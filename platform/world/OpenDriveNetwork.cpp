@@ -6,6 +6,7 @@
 
 #include "platform/world/OpenDriveChecks.h"
 #include "platform/world/OpenDriveReader.h"
+#include "platform/world/WorldLimits.h"
 
 namespace freerun {
 
@@ -29,7 +30,7 @@ Vec3d localOrigin(const OpenDriveDocument& document) {
     for (const auto& road : document.roads)
         for (const auto& g : road.planView) starts.add(g.x, g.y);
     if (starts.empty()) return {};
-    const double half = OpenDriveNetwork::maxExtent / 2;
+    const double half = WorldLimits::maxExtent / 2;
     if (starts.minX >= -half && starts.maxX <= half && starts.minY >= -half && starts.maxY <= half) return {};
     return {0.5 * (starts.minX + starts.maxX), 0.5 * (starts.minY + starts.maxY), 0};
 }
@@ -56,16 +57,16 @@ OpenDriveNetwork OpenDriveNetwork::build(OpenDriveDocument document, OpenDriveDi
             extent.add(a.x, a.y);
             extent.add(b.x, b.y);
         }
-    if (!extent.empty() && std::max(extent.maxX - extent.minX, extent.maxY - extent.minY) > maxExtent)
+    if (!extent.empty() && std::max(extent.maxX - extent.minX, extent.maxY - extent.minY) > WorldLimits::maxExtent)
         diagnostics.error("", "the network is " + OpenDriveChecks::metres(std::max(extent.maxX - extent.minX, extent.maxY - extent.minY)) +
-                                  " across, more than the world's " + OpenDriveChecks::metres(maxExtent));
+                                  " across, more than the world's " + OpenDriveChecks::metres(WorldLimits::maxExtent));
 
     std::size_t points = 0;
     for (auto& road : network.roads_) {
-        points += road.sampleStations(maxPoints - std::min(points, maxPoints));
-        if (points > maxPoints)
+        points += road.sampleStations(WorldLimits::maxPoints - std::min(points, WorldLimits::maxPoints));
+        if (points > WorldLimits::maxPoints)
             diagnostics.error("road \"" + road.id() + "\"", "sampling the network would make more than " +
-                                                               std::to_string(maxPoints) + " points");
+                                                               std::to_string(WorldLimits::maxPoints) + " points");
     }
     for (std::size_t i = 0; i < network.roads_.size(); ++i) {
         network.roadById_.emplace(network.roads_[i].id(), i);

@@ -16,13 +16,9 @@ namespace freerun {
 /// origin. Built once, then only read, so threads may share it.
 class OpenDriveNetwork {
 public:
-    /// The world's limits: a network beyond them is refused in either mode.
-    static constexpr double maxExtent = 100000;  ///< metres across, east–west or north–south
-    static constexpr std::size_t maxRoads = 100000;
-    static constexpr std::size_t maxPoints = 10000000;  ///< lane edges times stations
-
     /// Checks `document` and derives its roads, reporting to `diagnostics` (see OpenDriveChecks
-    /// for what is refused and what only warned about).
+    /// for what is refused and what only warned about). A network wider than the world, or one
+    /// whose sampling would make more points than it takes (WorldLimits), is refused.
     static OpenDriveNetwork build(OpenDriveDocument document, OpenDriveDiagnostics& diagnostics);
     /// Reads and builds the text of a file; `diagnostics` names it.
     static OpenDriveNetwork parse(std::string_view text, OpenDriveDiagnostics& diagnostics);

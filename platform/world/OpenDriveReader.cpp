@@ -3,10 +3,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include <pugixml.hpp>
 
 #include "platform/core/TextPosition.h"
+#include "platform/world/WorldLimits.h"
 
 namespace freerun {
 
@@ -30,6 +32,12 @@ public:
         doc.file = diag_.file();
         if (auto header = root.child("header")) doc.header = readHeader(header);
         else diag_.problem("", "the file has no <header>");
+        // Counted before any is read, so a file of millions is refused at once.
+        const auto roads = static_cast<std::size_t>(std::distance(root.children("road").begin(), root.children("road").end()));
+        if (roads > WorldLimits::maxRoads)
+            diag_.error("", "the network has " + std::to_string(roads) + " roads, more than the " +
+                                std::to_string(WorldLimits::maxRoads) + " the world takes");
+        doc.roads.reserve(roads);
         for (auto road : root.children("road")) doc.roads.push_back(readRoad(road));
         for (auto junction : root.children("junction")) doc.junctions.push_back(readJunction(junction));
         return doc;

@@ -13,8 +13,8 @@ namespace freerun {
 class OpenDriveReader {
 public:
     /// The document in `text`, named `diagnostics.file()` in messages. Malformed XML, a missing
-    /// required attribute, a number that does not parse or is not finite, and a geometry with no
-    /// shape throw OpenDriveError in either mode; values outside what the format allows (an
+    /// required attribute, a number that does not parse or is not finite, a geometry with no
+    /// shape and more roads than the world takes throw OpenDriveError in either mode; values outside what the format allows (an
     /// unknown traffic rule, a link to an unknown kind of element) are problems.
     static OpenDriveDocument parse(std::string_view text, OpenDriveDiagnostics& diagnostics);
 };

@@ -32,14 +32,11 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-/// Many tiny roads, for the limit on their number.
+/// Many roads, for the limit on their number (which is counted before any road is read).
 std::string manyRoads(std::size_t count) {
     std::string body;
-    body.reserve(count * 200);
-    for (std::size_t i = 0; i < count; ++i)
-        body += "<road id=\"" + std::to_string(i) + "\" length=\"1\"><planView><geometry s=\"0\" x=\"0\" y=\"0\" hdg=\"0\" "
-                "length=\"1\"><line/></geometry></planView><lanes><laneSection s=\"0\"><center><lane id=\"0\"/></center>"
-                "</laneSection></lanes></road>";
+    body.reserve(count * 32);
+    for (std::size_t i = 0; i < count; ++i) body += "<road id=\"" + std::to_string(i) + "\" length=\"1\"/>";
     return body;
 }
 
@@ -150,9 +147,9 @@ INSTANTIATE_TEST_SUITE_P(Table, BrokenFiles, ::testing::Values(
                Outcome::error, Outcome::error, "the network has 100001 roads"},
     BrokenFile{"a sampling of more than ten million points",
                [] {
-                   // 100 km wound round a circle of 1 m: a hundred thousand turns of 0.01 rad samples.
+                   // 100 km wound round a circle of 1 m, sampled every 0.01 rad, with a hundred lanes.
                    return xodrFile(xodrRoad("coil", 100000, "<geometry s=\"0\" x=\"0\" y=\"0\" hdg=\"0\" length=\"100000\"><arc curvature=\"1\"/></geometry>",
-                                            xodrSection(0, 1, 1)));
+                                            xodrSection(0, 50, 50)));
                },
                Outcome::error, Outcome::error, "road \"coil\": sampling the network would make more than 10000000 points"}));
 
