@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Drawing.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
@@ -80,6 +81,16 @@ std::vector<CanvasQuad> CanvasDrawList::of(const Engine& engine) {
             out.push_back(block({box.x, box.y, box.width * share, box.height}, sliderFill, clip));
         } else if (auto* toggle = dynamic_cast<const Toggle*>(c)) {
             if (toggle->isOn) out.push_back(block({box.x, box.y, box.width, box.height * toggleMarkHeight}, toggleMark, clip));
+        } else if (auto* drawing = dynamic_cast<const Drawing*>(c)) {
+            const Vec2 centre{box.x + box.width / 2, box.y + box.height / 2};
+            for (const Drawing::Shape& shape : drawing->shapes()) {
+                CanvasQuad q;
+                q.kind = CanvasQuad::Kind::Shape;
+                q.color = shape.color;
+                q.clip = clip;
+                for (std::size_t i = 0; i < q.corners.size(); ++i) q.corners[i] = centre + shape.corners[i];
+                out.push_back(q);
+            }
         } else if (auto* text = dynamic_cast<const Text*>(c)) {
             addText(*text, box, clip, out);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -13,15 +14,18 @@ namespace freerun {
 class Engine;
 class Font;
 
-/// One thing the canvas draws, in canvas units (the reference rect's lower-left corner at 0, y
-/// up): a block of colour, or one glyph of a text, each seen through its clip rect, if any.
+/// One thing the canvas draws, in canvas units (the window's lower-left corner at 0, y up): a
+/// block of colour, a filled shape of four corners, or one glyph of a text, each seen through its
+/// clip rect, if any.
 struct CanvasQuad {
-    enum class Kind { Block, Glyph };
+    enum class Kind { Block, Shape, Glyph };
     Kind kind = Kind::Block;
     Color color;
     std::optional<Rect> clip;
     /// A block's rect.
     Rect rect;
+    /// A shape's corners, in order round it.
+    std::array<Vec2, 4> corners;
     /// A glyph: the font, its glyph number and pixel size, and its pen position on the baseline;
     /// the glyph's own bitmap says how far it reaches from there, `unitsPerPixel` to the pixel.
     const Font* font = nullptr;
@@ -32,7 +36,7 @@ struct CanvasQuad {
 };
 
 /// What the open scenes' canvases show, back to front: canvases in hierarchy order and, in each,
-/// every active element's image, slider fill, toggle mark and text, parents before children and
+/// every active element's image, slider fill, toggle mark, drawing and text, parents before children and
 /// siblings in order, so later ones are drawn on top.
 class CanvasDrawList {
 public:

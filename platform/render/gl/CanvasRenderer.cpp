@@ -76,6 +76,14 @@ void CanvasRenderer::addQuad(float x0, float y0, float x1, float y1, Rect texels
         vertices_.insert(vertices_.end(), {c[0], c[1], c[2], c[3], color.r, color.g, color.b, color.a});
 }
 
+void CanvasRenderer::addShape(const std::array<Vec2, 4>& corners, float scale, const Color& color) {
+    const float u = solidTexels.x + solidTexels.width / 2, v = solidTexels.y + solidTexels.height / 2;
+    for (int i : {0, 1, 2, 0, 2, 3}) {
+        const Vec2 at = corners[static_cast<std::size_t>(i)] * scale;
+        vertices_.insert(vertices_.end(), {at.x, at.y, u, v, color.r, color.g, color.b, color.a});
+    }
+}
+
 void CanvasRenderer::flush(const std::optional<Rect>& clip, float scale) {
     if (vertices_.empty()) return;
     if (clip) {
@@ -114,6 +122,10 @@ void CanvasRenderer::draw(const std::vector<CanvasQuad>& quads, int width, int h
         if (q.clip != clip) {
             flush(clip, scale);
             clip = q.clip;
+        }
+        if (q.kind == CanvasQuad::Kind::Shape) {
+            addShape(q.corners, scale, q.color);
+            continue;
         }
         if (q.kind == CanvasQuad::Kind::Block) {
             addQuad(q.rect.x * scale, q.rect.y * scale, (q.rect.x + q.rect.width) * scale,

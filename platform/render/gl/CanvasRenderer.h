@@ -28,6 +28,7 @@ public:
 private:
     void flush(const std::optional<Rect>& clip, float scale);
     void addQuad(float x0, float y0, float x1, float y1, Rect texels, const Color& color);
+    void addShape(const std::array<Vec2, 4>& corners, float scale, const Color& color);
 
     std::unique_ptr<ShaderProgram> program_;
     std::unique_ptr<GlyphAtlas> atlas_;

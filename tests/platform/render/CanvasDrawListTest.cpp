@@ -2,6 +2,7 @@
 
 #include "platform/render/CanvasDrawList.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Drawing.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
@@ -66,6 +67,25 @@ TEST(CanvasDrawList, DrawsImagesSliderFillsAndTextBackToFrontThroughTheirClip) {
     EXPECT_EQ(quads[3].origin.y, quads[2].origin.y) << "one baseline";
     EXPECT_GT(quads[2].origin.y, 250);
     EXPECT_LT(quads[2].origin.y, 270) << "below the middle of the box, the glyphs rising above it";
+}
+
+TEST(CanvasDrawList, PutsADrawingsShapesAroundTheCentreOfItsRect) {
+    CanvasScene s;
+    GameObject& map = s.element("Map", {100, 200, 200, 100});
+    auto& drawing = TestEngine::add<Drawing>(map);
+    drawing.stroke({-10, 0}, {10, 0}, 4, {1, 0, 0, 1});
+    drawing.triangle({0, 0}, {0, 10}, {5, 0}, {0, 1, 0, 1});
+
+    auto quads = CanvasDrawList::of(*s.world.engine);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].kind, CanvasQuad::Kind::Shape);
+    EXPECT_EQ(quads[0].corners[0], (Vec2{190, 252})) << "the stroke's corners, 2 units either side of its line";
+    EXPECT_EQ(quads[0].corners[2], (Vec2{210, 248}));
+    EXPECT_EQ(quads[1].corners[1], (Vec2{200, 260}));
+    EXPECT_EQ(quads[1].corners[3], quads[1].corners[2]) << "a triangle repeats its last corner";
+
+    drawing.clear();
+    EXPECT_TRUE(CanvasDrawList::of(*s.world.engine).empty());
 }
 
 }  // namespace

@@ -84,5 +84,17 @@ TEST(CanvasRenderer, AGlyphIsDrawnAtItsPenOnTheBaseline) {
     EXPECT_EQ(litBelowBaseline, 0) << "an H stands on the baseline";
 }
 
+TEST(CanvasRenderer, AShapeFillsTheCornersItIsGiven) {
+    if (!GlTestContext::shared()) GTEST_SKIP() << GlTestContext::failure();
+    CanvasRenderer renderer;
+    CanvasQuad shape;
+    shape.kind = CanvasQuad::Kind::Shape;
+    shape.color = {1, 1, 0, 1};
+    shape.corners = {Vec2{0, 0}, Vec2{0, 64}, Vec2{96, 0}, Vec2{96, 0}};  // the lower-left half, split diagonally
+    auto rgba = drawn(renderer, {shape}, 1);
+    EXPECT_EQ(pixel(rgba, 10, H - 10)[1], 255) << "inside, near the lower-left corner";
+    EXPECT_EQ(pixel(rgba, 86, 5)[1], 0) << "beyond the diagonal, near the upper-right corner";
+}
+
 }  // namespace
 }  // namespace freerun::test
