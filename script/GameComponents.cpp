@@ -48,10 +48,12 @@
 #include "script/run/AutoStart.h"
 #include "script/run/BlakeLamp.h"
 #include "script/run/CameraViews.h"
+#include "script/run/CarReset.h"
 #include "script/run/CarSelect.h"
 #include "script/run/DRIVE2pc.h"
 #include "script/run/EngineSound.h"
 #include "script/run/FadeInImage.h"
+#include "script/run/MiniMap.h"
 #include "script/run/NoCarNotice.h"
 #include "script/run/OtherCar/OC_Off.h"
 #include "script/run/OtherCar/OC_Spawn.h"
@@ -83,6 +85,7 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<BlakeLamp>();
     registry.add<CarSelect>();
     registry.add<CameraViews>();
+    registry.add<CarReset>();
     registry.add<Speedometer>();
     registry.add<TouchButtonFade>();
     registry.add<AutoStart>();
@@ -132,6 +135,7 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<CameraChange>();
     registry.add<FadeInImage>();
     registry.add<NoCarNotice>();
+    registry.add<MiniMap>();
     registry.add<AudioVolume>();
     registry.add<SEVolume>();
     registry.add<BGMsPOS>();

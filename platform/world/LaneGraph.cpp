@@ -89,6 +89,10 @@ bool LaneGraph::canChange(LaneId id, Side side, float distance) const {
 }
 
 std::optional<LanePoint> LaneGraph::nearest(Vec3 point, float within) const {
+    return nearest(point, within, [](LaneId) { return true; });
+}
+
+std::optional<LanePoint> LaneGraph::nearest(Vec3 point, float within, const std::function<bool(LaneId)>& accept) const {
     // Compared squared until the end; `reach` is how far the best lane so far lies (or `within`
     // while there is none), which lets the grid skip cells beyond it.
     float reach = within, bestScore2 = within * within, bestCentre2 = 0;
@@ -96,6 +100,7 @@ std::optional<LanePoint> LaneGraph::nearest(Vec3 point, float within) const {
     LaneGrid::Segment bestSegment;
     float bestU = 0, bestLateral = 0;
     auto consider = [&](LaneGrid::Segment segment) {
+        if (!accept(segment.lane)) return;
         const Sample& a = tracks_[segment.lane].samples[segment.index];
         const Sample& b = tracks_[segment.lane].samples[segment.index + 1];
         const Vec3 d = b.position - a.position;

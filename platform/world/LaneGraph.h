@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -92,6 +93,8 @@ public:
     /// deck finds the lower deck's lanes, not the ones above), if one lies within `within`
     /// metres.
     std::optional<LanePoint> nearest(Vec3 point, float within = 50) const;
+    /// The same among the lanes `accept` takes (those whose traffic runs a car's way, say).
+    std::optional<LanePoint> nearest(Vec3 point, float within, const std::function<bool(LaneId)>& accept) const;
 
 private:
     friend class LaneGraphBuilder;

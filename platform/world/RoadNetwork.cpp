@@ -43,6 +43,8 @@ const std::vector<RoadBuilder::Road>& RoadNetwork::builtRoads() const {
     return roads.built ? roads.built->roads : none;
 }
 
+const LaneGraph* RoadNetwork::laneGraph() const { return nullptr; }
+
 const RoadBuilder::Road* RoadNetwork::road(const std::string& name) const {
     return roads.built ? roads.built->road(name) : nullptr;
 }

@@ -11,6 +11,8 @@
 
 namespace freerun {
 
+class LaneGraph;
+
 /// A road file under content/roads/, by name, and everything built from it.
 struct RoadFile {
     std::string name;
@@ -37,6 +39,8 @@ public:
 
     /// Every built road in file order, in this object's space; empty until `roads` is set.
     const std::vector<RoadBuilder::Road>& builtRoads() const;
+    /// The network's lanes in world space, for an OpenDRIVE network; null for the older road files.
+    const LaneGraph* laneGraph() const;
     /// The built road `name`, in this object's space, or null.
     const RoadBuilder::Road* road(const std::string& name) const;
     /// The deck of road `name` at arc length `distance`, in world space: its centre (whose y is

@@ -86,23 +86,42 @@ void StartPosSelect::onStep() {
         if (keys.held(key)) (this->*placement)();
 }
 
-void StartPosSelect::CCtoSouth() { place({460, 70.77f, -5.7f}, 90); }
-void StartPosSelect::CCtoUrbanLoop() { place({232.4f, 66.395f, 28}, -90); }
-void StartPosSelect::NCtoCentral() { place({2018, 156.02f, -1609}, -90); }
-void StartPosSelect::NCtoSouth() { place({1049.77f, 155.592f, -1622.59f}, -267); }
-void StartPosSelect::East() { place({-3495, 201.96f, 638}, 152); }
-void StartPosSelect::SCtoBay() { place({4212, 169, 2259}, 40); }
-void StartPosSelect::SCtoCC2() { place({5179.4f, 169.832f, 3493.8f}, 221); }
-void StartPosSelect::NewCCtoUR() { place({-122.2f, 109.25f, 8262}, 40); }
-void StartPosSelect::NewCCtoEx() { place({-227.27f, 224.22f, 6652.19f}, 59); }
-void StartPosSelect::LoopToClock() { place({-1750.44f, 122.75f, 3607.5f}, 391); }
-void StartPosSelect::LoopToCclock() { place({-1763.41f, 122.75f, 3538.58f}, 215); }
-void StartPosSelect::BRtoCentral() { place({-1189, 68.09f, 8685}, -90); }
-void StartPosSelect::BRtoNewCentral() { place({-3487.64f, 200.86f, 2204.04f}, -37); }
+const std::array<StartPosSelect::Start, 13>& StartPosSelect::starts() {
+    static constexpr std::array<Start, 13> table{{
+        {"CCtoSouth", {460, 70.77f, -5.7f}, 90},
+        {"CCtoUrbanLoop", {232.4f, 66.395f, 28}, -90},
+        {"NCtoCentral", {2018, 156.02f, -1609}, -90},
+        {"NCtoSouth", {1049.77f, 155.592f, -1622.59f}, -267},
+        {"East", {-3495, 201.96f, 638}, 152},
+        {"SCtoBay", {4212, 169, 2259}, 40},
+        {"SCtoCC2", {5179.4f, 169.832f, 3493.8f}, 221},
+        {"NewCCtoUR", {-122.2f, 109.25f, 8262}, 40},
+        {"NewCCtoEx", {-227.27f, 224.22f, 6652.19f}, 59},
+        {"LoopToClock", {-1750.44f, 122.75f, 3607.5f}, 391},
+        {"LoopToCclock", {-1763.41f, 122.75f, 3538.58f}, 215},
+        {"BRtoCentral", {-1189, 68.09f, 8685}, -90},
+        {"BRtoNewCentral", {-3487.64f, 200.86f, 2204.04f}, -37},
+    }};
+    return table;
+}
 
-void StartPosSelect::place(Vec3 position, float yaw) {
-    rb->setPosition(position);
-    rb->setRotation(Quat::euler({0, yaw, 0}));
+void StartPosSelect::CCtoSouth() { place(starts()[0]); }
+void StartPosSelect::CCtoUrbanLoop() { place(starts()[1]); }
+void StartPosSelect::NCtoCentral() { place(starts()[2]); }
+void StartPosSelect::NCtoSouth() { place(starts()[3]); }
+void StartPosSelect::East() { place(starts()[4]); }
+void StartPosSelect::SCtoBay() { place(starts()[5]); }
+void StartPosSelect::SCtoCC2() { place(starts()[6]); }
+void StartPosSelect::NewCCtoUR() { place(starts()[7]); }
+void StartPosSelect::NewCCtoEx() { place(starts()[8]); }
+void StartPosSelect::LoopToClock() { place(starts()[9]); }
+void StartPosSelect::LoopToCclock() { place(starts()[10]); }
+void StartPosSelect::BRtoCentral() { place(starts()[11]); }
+void StartPosSelect::BRtoNewCentral() { place(starts()[12]); }
+
+void StartPosSelect::place(const Start& start) {
+    rb->setPosition(start.position);
+    rb->setRotation(Quat::euler({0, start.yaw, 0}));
 }
 
 }  // namespace freerun

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
@@ -12,6 +14,16 @@ class Rigidbody;
 class StartPosSelect final : public Behaviour<StartPosSelect> {
 public:
     static const FieldTable& fields();
+
+    /// One of the thirteen course starts: its placement's name, where the car stands and its yaw
+    /// in degrees, as the placements use them.
+    struct Start {
+        const char* name;
+        Vec3 position;
+        float yaw;
+    };
+    /// The thirteen starts in the order of their keys (S, D, F, G, H, J, K, L, X, C, V, B, N).
+    static const std::array<Start, 13>& starts();
 
     /// The two branch starts of the CC course (keys S, D).
     void CCtoSouth();
@@ -40,7 +52,7 @@ protected:
 
 private:
     /// Sets the body's position, then its heading as a yaw alone.
-    void place(Vec3 position, float yaw);
+    void place(const Start& start);
 
     Ref<Rigidbody> rb;
     float CarPos = 0;

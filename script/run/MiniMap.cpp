@@ -1,0 +1,156 @@
+#include "script/run/MiniMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Drawing.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Toggle.h"
+#include "platform/world/LaneGraph.h"
+#include "platform/world/RoadNetwork.h"
+#include "script/run/StartPosSelect.h"
+#include "script/run/TrafficPositions.h"
+
+namespace freerun {
+
+namespace {
+
+constexpr float segmentMetres = 40;
+/// Decks within this height of the car count as its own level.
+constexpr float ownLevelMetres = 4;
+constexpr float laneWidthUnits = 2;
+constexpr float trafficDotUnits = 4;
+constexpr float startMarkerUnits = 7;
+constexpr float carArrowUnits = 9;
+
+float squaredFlat(Vec3 a, Vec3 b) { return (a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z); }
+
+}  // namespace
+
+const FieldTable& MiniMap::fields() {
+    static const FieldTable table = FieldTable::of<MiniMap>("MiniMap", [](auto& t) {
+        t.field("drawing", &MiniMap::drawing).required()
+            .field("panel", &MiniMap::panel).required()
+            .field("network", &MiniMap::network)
+            .field("northUpToggle", &MiniMap::northUpToggle)
+            .field("headingUpToggle", &MiniMap::headingUpToggle)
+            .field("range", &MiniMap::range)
+            .field("headingUp", &MiniMap::headingUp)
+            .field("ownLevelColor", &MiniMap::ownLevelColor)
+            .field("otherLevelColor", &MiniMap::otherLevelColor)
+            .field("carColor", &MiniMap::carColor)
+            .field("trafficColor", &MiniMap::trafficColor)
+            .field("startColor", &MiniMap::startColor)
+            .shown("laneStrokes", &MiniMap::laneStrokes)
+            .shown("trafficDots", &MiniMap::trafficDots)
+            .shown("startMarkers", &MiniMap::startMarkers)
+            .op("NorthUp", &MiniMap::NorthUp)
+            .op("HeadingUp", &MiniMap::HeadingUp)
+            .op("ToggleShown", &MiniMap::ToggleShown);
+    });
+    return table;
+}
+
+void MiniMap::onStart() {
+    headingUp = engine().store().loadInt("MapOrientation", headingUp ? 1 : 0) == 1;
+    if (northUpToggle) northUpToggle->setIsOnWithoutNotify(!headingUp);
+    if (headingUpToggle) headingUpToggle->setIsOnWithoutNotify(headingUp);
+    mWasDown_ = engine().keyboard().held("M");
+}
+
+void MiniMap::NorthUp() {
+    headingUp = false;
+    engine().store().saveInt("MapOrientation", 0);
+}
+
+void MiniMap::HeadingUp() {
+    headingUp = true;
+    engine().store().saveInt("MapOrientation", 1);
+}
+
+void MiniMap::ToggleShown() { panel->setActive(!panel->activeSelf()); }
+
+void MiniMap::onFrame() {
+    const bool m = engine().keyboard().held("M");
+    if (m && !mWasDown_) ToggleShown();
+    mWasDown_ = m;
+    if (!panel->activeInHierarchy()) return;
+    GameObject* car = engine().findActiveTagged("Player");
+    const LaneGraph* lanes = network ? network->laneGraph() : nullptr;
+    if (!car || !lanes) {
+        drawing->clear();
+        return;
+    }
+    const Vec3 ahead = car->transform().forward();
+    draw(*lanes, car->transform().position(), std::atan2(ahead.x, ahead.z) * 180 / std::numbers::pi_v<float>,
+         trafficPositions(engine()));
+}
+
+void MiniMap::draw(const LaneGraph& lanes, Vec3 car, float yawDegrees, const std::vector<Vec3>& traffic) {
+    const Rect area = drawing->gameObject().getComponent<RectTransform>()->rect();
+    centre_ = car;
+    scale_ = std::min(area.width, area.height) / 2 / range;
+    const float turn = headingUp ? yawDegrees * std::numbers::pi_v<float> / 180 : 0;
+    cos_ = std::cos(turn);
+    sin_ = std::sin(turn);
+    drawing->clear();
+
+    // What lies within reach, lower decks first and the car's own level last, over them.
+    const float reach2 = range * range * 2;
+    std::vector<const Segment*> near;
+    for (const Segment& s : segmentsOf(lanes))
+        if (squaredFlat(s.from, car) < reach2 || squaredFlat(s.to, car) < reach2) near.push_back(&s);
+    auto ownLevel = [&](const Segment* s) { return std::abs((s->from.y + s->to.y) / 2 - car.y) < ownLevelMetres; };
+    std::stable_sort(near.begin(), near.end(), [&](const Segment* a, const Segment* b) {
+        if (ownLevel(a) != ownLevel(b)) return !ownLevel(a);
+        return a->from.y + a->to.y < b->from.y + b->to.y;
+    });
+    for (const Segment* s : near)
+        drawing->stroke(onMap(s->from), onMap(s->to), laneWidthUnits, ownLevel(s) ? ownLevelColor : otherLevelColor);
+    laneStrokes_ = static_cast<int>(near.size());
+
+    const float range2 = range * range;
+    startMarkers_ = 0;
+    for (const StartPosSelect::Start& start : StartPosSelect::starts())
+        if (squaredFlat(start.position, car) < range2) {
+            drawing->dot(onMap(start.position), startMarkerUnits, startColor);
+            ++startMarkers_;
+        }
+    trafficDots_ = 0;
+    for (Vec3 other : traffic)
+        if (squaredFlat(other, car) < range2) {
+            drawing->dot(onMap(other), trafficDotUnits, trafficColor);
+            ++trafficDots_;
+        }
+
+    // The car in the middle, pointing the way it faces (straight up on a heading-up map).
+    const float heading = headingUp ? 0 : yawDegrees * std::numbers::pi_v<float> / 180;
+    const Vec2 tip{std::sin(heading), std::cos(heading)}, side{tip.y, -tip.x};
+    const float a = carArrowUnits;
+    drawing->triangle(tip * a, side * (a * 0.6f) - tip * (a * 0.7f), side * (-a * 0.6f) - tip * (a * 0.7f), carColor);
+}
+
+const std::vector<MiniMap::Segment>& MiniMap::segmentsOf(const LaneGraph& lanes) {
+    if (segmentsFor_ == &lanes) return segments_;
+    segmentsFor_ = &lanes;
+    segments_.clear();
+    for (const LaneGraph::Lane& lane : lanes.lanes()) {
+        const int pieces = std::max(1, static_cast<int>(std::ceil(lane.length / segmentMetres)));
+        Vec3 from = lanes.pose(lane.id, 0).position;
+        for (int i = 1; i <= pieces; ++i) {
+            const Vec3 to = lanes.pose(lane.id, lane.length * static_cast<float>(i) / static_cast<float>(pieces)).position;
+            segments_.push_back({from, to});
+            from = to;
+        }
+    }
+    return segments_;
+}
+
+Vec2 MiniMap::onMap(Vec3 point) const {
+    const float dx = point.x - centre_.x, dz = point.z - centre_.z;
+    return Vec2{dx * cos_ - dz * sin_, dx * sin_ + dz * cos_} * scale_;
+}
+
+}  // namespace freerun

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Color.h"
+#include "platform/core/Vec3.h"
+
+namespace freerun {
+
+class Drawing;
+class LaneGraph;
+class RoadNetwork;
+class Toggle;
+
+/// The map in the corner of the drive: the network's carriageways within `range` metres of the
+/// player's car, stacked levels drawn from the lowest up with the car's own level on top, the car
+/// as an arrow, traffic as dots and the course starts as markers. North-up or heading-up, the
+/// player's choice (the two toggles; kept in the save store as "MapOrientation", 0 north-up,
+/// 1 heading-up). M shows or hides it.
+class MiniMap final : public Behaviour<MiniMap> {
+public:
+    static const FieldTable& fields();
+
+    Ref<Drawing> drawing;
+    /// The map's panel, shown or hidden by M.
+    Ref<GameObject> panel;
+    Ref<RoadNetwork> network;
+    Ref<Toggle> northUpToggle;
+    Ref<Toggle> headingUpToggle;
+    /// Metres from the car to the map's edge.
+    float range = 1500;
+    bool headingUp = false;
+    Color ownLevelColor{0.85f, 0.87f, 0.9f, 1};
+    Color otherLevelColor{0.42f, 0.45f, 0.52f, 1};
+    Color carColor{1.0f, 0.55f, 0.15f, 1};
+    Color trafficColor{0.95f, 0.9f, 0.3f, 1};
+    Color startColor{0.35f, 0.75f, 1.0f, 1};
+
+    void NorthUp();
+    void HeadingUp();
+    void ToggleShown();
+
+    /// Draws the lanes of `lanes` around a car at `car` facing `yawDegrees`, with `traffic`.
+    void draw(const LaneGraph& lanes, Vec3 car, float yawDegrees, const std::vector<Vec3>& traffic);
+    int laneStrokes() const { return laneStrokes_; }
+    int trafficDots() const { return trafficDots_; }
+    int startMarkers() const { return startMarkers_; }
+
+protected:
+    void onStart() override;
+    /// Per frame, on what the car does this frame.
+    void onFrame() override;
+
+private:
+    struct Segment {
+        Vec3 from, to;
+    };
+    /// Every lane as a chain of points a few tens of metres apart, made once for a graph.
+    const std::vector<Segment>& segmentsOf(const LaneGraph& lanes);
+    /// Where a world point lands on the map, in canvas units from its centre.
+    Vec2 onMap(Vec3 point) const;
+
+    const LaneGraph* segmentsFor_ = nullptr;
+    std::vector<Segment> segments_;
+    Vec3 centre_{};
+    float cos_ = 1, sin_ = 0, scale_ = 1;
+    bool mWasDown_ = false;
+    int laneStrokes_ = 0, trafficDots_ = 0, startMarkers_ = 0;
+};
+
+}  // namespace freerun
