@@ -1,0 +1,399 @@
+#include "tools/roadgen/Network.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <sstream>
+
+namespace freerun::roadgen {
+
+namespace {
+
+/// A stretch of a route with extra lanes on its right: they widen over [start, full), run at
+/// full width over [full, narrow) and narrow away over [narrow, end). A deceleration lane ends
+/// at full width at a gore; an acceleration lane starts at full width at one.
+struct AuxiliaryLanes {
+    double start, full, narrow, end;
+    int lanes;
+};
+
+/// The elevation pieces of `profile` over [from, to), counted from `from`.
+std::vector<ElevationPiece> elevationOver(const Profile& profile, double from, double to, double length, bool closed) {
+    std::vector<ElevationPiece> out;
+    auto addOver = [&](double a, double b, double offset) {
+        const auto& pieces = profile.pieces();
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const double pStart = pieces[i].s, pEnd = i + 1 < pieces.size() ? pieces[i + 1].s : length;
+            const double lo = std::max(a, pStart), hi = std::min(b, pEnd);
+            if (hi - lo <= 1e-9) continue;
+            out.push_back({lo - a + offset, profile.elevation(lo), profile.grade(lo), pieces[i].c});
+        }
+    };
+    if (closed && to > length) {
+        addOver(from, length, 0);
+        addOver(0, to - length, length - from);
+    } else {
+        addOver(from, to, 0);
+    }
+    return out;
+}
+
+std::vector<PlanElement> planOver(const Alignment& plan, double from, double to) {
+    if (!plan.closed() || to <= plan.length()) return plan.piece(from, to);
+    std::vector<PlanElement> out = plan.piece(from, plan.length());
+    for (PlanElement e : plan.piece(0, to - plan.length())) {
+        e.s += plan.length() - from;
+        out.push_back(e);
+    }
+    return out;
+}
+
+/// A lane's width over a section [a, b) of a stretch of extra lanes, the polynomial counted from a.
+WidthPiece auxiliaryWidth(const AuxiliaryLanes& aux, double a, double width) {
+    if (a < aux.full) {
+        const double t = aux.full - aux.start;
+        const double u = (a - aux.start) / t;
+        // The smooth step w (3u² − 2u³), re-based to start at a.
+        const double w0 = width * (3 * u * u - 2 * u * u * u);
+        const double d1 = width * (6 * u - 6 * u * u) / t;
+        const double d2 = width * (6 - 12 * u) / (t * t);
+        const double d3 = width * -12 / (t * t * t);
+        return {0, w0, d1, d2 / 2, d3 / 6};
+    }
+    if (a < aux.narrow) return {0, width, 0, 0, 0};
+    const double t = aux.end - aux.narrow;
+    const double u = (a - aux.narrow) / t;
+    const double w0 = width * (1 - 3 * u * u + 2 * u * u * u);
+    const double d1 = width * (-6 * u + 6 * u * u) / t;
+    const double d2 = width * (-6 + 12 * u) / (t * t);
+    const double d3 = width * 12 / (t * t * t);
+    return {0, w0, d1, d2 / 2, d3 / 6};
+}
+
+}  // namespace
+
+Network::Network(const Design& design) {
+    layOut(design);
+    for (const std::string& name : order_) cut(routes_.at(name), design.section);
+    link();
+}
+
+void Network::layOut(const Design& design) {
+    for (const RouteDesign& r : design.routes) {
+        if (routes_.count(r.name)) throw DesignError("route " + r.name + " is described twice");
+        routes_[r.name].design = &r;
+    }
+    // Branches after the routes they attach to, which fix their ends.
+    std::set<std::string> done;
+    while (done.size() < routes_.size()) {
+        bool progressed = false;
+        for (const RouteDesign& r : design.routes) {
+            if (done.count(r.name)) continue;
+            const bool ready = (!r.from || done.count(r.from->route)) && (!r.to || done.count(r.to->route));
+            if (!ready) continue;
+            for (const Attachment* a : {r.from ? &*r.from : nullptr, r.to ? &*r.to : nullptr})
+                if (a && !routes_.count(a->route)) throw DesignError("route " + r.name + " attaches to no route " + a->route);
+            Route& route = routes_.at(r.name);
+            if (r.from || r.to) {
+                layOutBranch(route, design.section);
+            } else {
+                route.plan = std::make_unique<Alignment>(r.name, r.plan, r.closed);
+                std::vector<GradePoint> grades;
+                for (const ProfilePoint& p : r.profile) grades.push_back({route.plan->project(p.x, p.y), p.z, p.curve});
+                route.profile = std::make_unique<Profile>(r.name, grades, route.plan->length(), r.closed);
+            }
+            done.insert(r.name);
+            order_.push_back(r.name);
+            progressed = true;
+        }
+        if (!progressed) throw DesignError("the branches attach to each other in a circle");
+    }
+}
+
+void Network::layOutBranch(Route& route, const Template& section) {
+    const RouteDesign& r = *route.design;
+    std::vector<IntersectionPoint> points;
+    std::vector<GradePoint> grades;
+    double startZ = 0, startGrade = 0, endZ = 0, endGrade = 0;
+    double startS = 0, endS = 0;
+    // The branch's reference line runs along the outer edge of the lanes it leaves or joins.
+    auto besideLanes = [&](const Route& other, double s, double& z, double& g) {
+        const PlanPose p = other.plan->pose(s);
+        const double out = other.design->lanes * section.laneWidth;
+        z = other.profile->elevation(s);
+        g = other.profile->grade(s);
+        return PlanPose{p.x + std::sin(p.heading) * out, p.y - std::cos(p.heading) * out, p.heading};
+    };
+    if (r.from) {
+        const Route& from = routes_.at(r.from->route);
+        startS = from.plan->project(r.from->x, r.from->y);
+        const PlanPose start = besideLanes(from, startS, startZ, startGrade);
+        points.push_back({start.x, start.y, 0, 0});
+        points.push_back({start.x + std::cos(start.heading) * r.ahead.distance,
+                          start.y + std::sin(start.heading) * r.ahead.distance, r.ahead.radius, r.ahead.transition});
+    }
+    points.insert(points.end(), r.plan.begin(), r.plan.end());
+    if (r.to) {
+        const Route& to = routes_.at(r.to->route);
+        endS = to.plan->project(r.to->x, r.to->y);
+        const PlanPose end = besideLanes(to, endS, endZ, endGrade);
+        points.push_back({end.x - std::cos(end.heading) * r.behind.distance,
+                          end.y - std::sin(end.heading) * r.behind.distance, r.behind.radius, r.behind.transition});
+        points.push_back({end.x, end.y, 0, 0});
+    }
+    route.plan = std::make_unique<Alignment>(r.name, points, false);
+    const double length = route.plan->length();
+    // The deck leaves at the grade of the road it leaves, and joins at the grade it joins.
+    const double lead = section.gore + 40;
+    if (r.from) {
+        grades.push_back({0, startZ, 0});
+        grades.push_back({lead, startZ + startGrade * lead, 60});
+    }
+    for (const ProfilePoint& p : r.profile) grades.push_back({route.plan->project(p.x, p.y), p.z, p.curve});
+    if (r.to) {
+        grades.push_back({length - lead, endZ - endGrade * lead, 60});
+        grades.push_back({length, endZ, 0});
+    }
+    route.profile = std::make_unique<Profile>(r.name, grades, length, false);
+    if (r.from) routes_.at(r.from->route).events.push_back({Event::Kind::Diverge, startS, r.lanes, r.name, ""});
+    if (r.to) routes_.at(r.to->route).events.push_back({Event::Kind::Merge, endS, r.lanes, r.name, ""});
+}
+
+void Network::cut(Route& route, const Template& section) {
+    const RouteDesign& r = *route.design;
+    const double length = route.plan->length();
+    struct Span {
+        double from, to;
+        std::string junction;
+    };
+    std::vector<Span> spans;
+    // The junctions of the branches that leave or join this route; their ids are made here,
+    // where the route they leave is cut, and found again by the branch.
+    for (Event& e : route.events) {
+        if (e.junction.empty()) e.junction = nextId();
+        if (e.kind == Event::Kind::Diverge) spans.push_back({e.s, e.s + section.gore, e.junction});
+        else spans.push_back({e.s - section.gore, e.s, e.junction});
+    }
+    for (const Attachment* a : {r.from ? &*r.from : nullptr, r.to ? &*r.to : nullptr}) {
+        if (!a) continue;
+        for (const Event& e : routes_.at(a->route).events)
+            if (e.branch == r.name && (e.kind == Event::Kind::Diverge) == (a == &*r.from)) {
+                if (e.junction.empty()) throw DesignError("route " + r.name + " is cut before " + a->route);
+                if (e.kind == Event::Kind::Diverge) spans.push_back({0, section.gore, e.junction});
+                else spans.push_back({length - section.gore, length, e.junction});
+            }
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
+    for (std::size_t i = 0; i + 1 < spans.size(); ++i)
+        if (spans[i].to > spans[i + 1].from - 1)
+            throw DesignError("route " + r.name + ": two junctions overlap near s " + std::to_string(spans[i].to));
+
+    // The pieces between the junctions, and the junctions' own.
+    std::vector<Route::Piece> pieces;
+    if (spans.empty()) {
+        pieces.push_back({0, length, "", ""});
+    } else {
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            pieces.push_back({spans[i].from, spans[i].to, "", spans[i].junction});
+            const bool last = i + 1 == spans.size();
+            const double gapFrom = spans[i].to;
+            const double gapTo = last ? (r.closed ? spans[0].from + length : length) : spans[i + 1].from;
+            if (gapTo - gapFrom > 1e-6) pieces.push_back({gapFrom, gapTo, "", ""});
+        }
+        if (!r.closed && spans[0].from > 1e-6) pieces.insert(pieces.begin(), {0, spans[0].from, "", ""});
+    }
+    for (Route::Piece& piece : pieces) {
+        RoadOut road;
+        road.id = nextId();
+        road.name = r.name + (piece.junction.empty() ? "" : " (junction)");
+        road.junction = piece.junction.empty() ? "-1" : piece.junction;
+        road.length = piece.to - piece.from;
+        road.speed = r.speed;
+        road.plan = planOver(*route.plan, piece.from, piece.to);
+        road.elevation = elevationOver(*route.profile, piece.from, piece.to, length, r.closed);
+        road.sections = sectionsOf(route, piece.from, piece.to, !piece.junction.empty(), section);
+        piece.road = road.id;
+        roads_.push_back(std::move(road));
+    }
+    route.pieces = pieces;
+}
+
+std::vector<SectionOut> Network::sectionsOf(const Route& route, double from, double to, bool connecting,
+                                            const Template& section) const {
+    const RouteDesign& r = *route.design;
+    const double length = route.plan->length();
+    const double w = section.laneWidth;
+    std::vector<AuxiliaryLanes> aux;
+    if (!connecting) {
+        for (const Event& e : route.events) {
+            if (e.kind == Event::Kind::Diverge) {
+                const double full = e.s - section.auxiliary;
+                aux.push_back({full - section.taper, full, e.s, e.s, e.lanes});
+            } else {
+                aux.push_back({e.s, e.s, e.s + section.auxiliary, e.s + section.auxiliary + section.taper, e.lanes});
+            }
+        }
+        // An acceleration lane that runs into the next deceleration lane becomes one lane between them.
+        std::sort(aux.begin(), aux.end(), [](const AuxiliaryLanes& a, const AuxiliaryLanes& b) { return a.start < b.start; });
+        for (std::size_t i = 0; i + 1 < aux.size();) {
+            if (aux[i].end > aux[i + 1].start) {
+                if (aux[i].lanes != aux[i + 1].lanes)
+                    throw DesignError("route " + r.name + ": lanes of different counts overlap near s " +
+                                      std::to_string(aux[i + 1].start));
+                aux[i] = {aux[i].start, aux[i].full, aux[i + 1].narrow, aux[i + 1].end, aux[i].lanes};
+                aux.erase(aux.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            } else {
+                ++i;
+            }
+        }
+        if (r.closed) {
+            const std::size_t n = aux.size();
+            for (std::size_t i = 0; i < n; ++i)
+                for (double lap : {-length, length})
+                    aux.push_back({aux[i].start + lap, aux[i].full + lap, aux[i].narrow + lap, aux[i].end + lap, aux[i].lanes});
+        }
+    }
+    // Sections begin wherever an extra lane starts, reaches full width, starts to narrow or ends.
+    std::set<double> cuts{from};
+    for (const AuxiliaryLanes& a : aux)
+        for (double s : {a.start, a.full, a.narrow, a.end})
+            if (s > from + 1e-6 && s < to - 1e-6) cuts.insert(s);
+    std::vector<double> starts(cuts.begin(), cuts.end());
+
+    std::vector<SectionOut> out;
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        const double a = starts[k];
+        const double b = k + 1 < starts.size() ? starts[k + 1] : to;
+        const double middle = (a + b) / 2;
+        SectionOut sec;
+        sec.s = a - from;
+        sec.left.push_back({1, "shoulder", {{0, section.leftShoulder, 0, 0, 0}}, "none", {}, {}});
+        const int lanes = r.lanes;
+        const AuxiliaryLanes* here = nullptr;
+        for (const AuxiliaryLanes& x : aux)
+            if (middle > x.start && middle < x.end) here = &x;
+        const int extra = here ? here->lanes : 0;
+        for (int i = 1; i <= lanes; ++i) {
+            LaneOut lane{-i, "driving", {{0, w, 0, 0, 0}}, i == lanes && extra == 0 ? "solid" : "broken", -i, -i};
+            sec.right.push_back(lane);
+        }
+        for (int j = 1; j <= extra; ++j) {
+            const int id = -(lanes + j);
+            LaneOut lane{id, "driving", {auxiliaryWidth(*here, a, w)}, j == extra ? "solid" : "broken", {}, {}};
+            // An extra lane links on within its stretch; it opens at its start and narrows to nothing at its end.
+            if (a > here->start + 1e-6) lane.predecessor = id;
+            if (b < here->end - 1e-6) lane.successor = id;
+            sec.right.push_back(lane);
+        }
+        const int shoulder = -(lanes + extra + 1);
+        sec.right.push_back({shoulder, "shoulder", {{0, section.rightShoulder, 0, 0, 0}}, "none", {}, {}});
+        // Lanes that carry on from the section before; the first section's come from the road before.
+        if (k == 0)
+            for (LaneOut& l : sec.right)
+                if (l.type == "driving" && l.id >= -lanes) l.predecessor.reset();
+        if (k + 1 == starts.size())
+            for (LaneOut& l : sec.right)
+                if (l.type == "driving" && l.id >= -lanes) l.successor.reset();
+        out.push_back(std::move(sec));
+    }
+    return out;
+}
+
+void Network::link() {
+    auto road = [&](const std::string& id) -> RoadOut& {
+        return *std::find_if(roads_.begin(), roads_.end(), [&](const RoadOut& r) { return r.id == id; });
+    };
+    for (const std::string& name : order_) {
+        const Route& route = routes_.at(name);
+        const std::size_t n = route.pieces.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const Route::Piece& piece = route.pieces[i];
+            const bool hasNext = i + 1 < n || route.design->closed;
+            const bool hasPrev = i > 0 || route.design->closed;
+            const Route::Piece& next = route.pieces[(i + 1) % n];
+            const Route::Piece& prev = route.pieces[(i + n - 1) % n];
+            RoadOut& out = road(piece.road);
+            // Round a loop with no junction on it, the road runs on into itself lane by lane.
+            if (n == 1 && route.design->closed) {
+                out.successor = LinkOut{"road", out.id, "start"};
+                out.predecessor = LinkOut{"road", out.id, "end"};
+                for (LaneOut& l : out.sections.front().right)
+                    if (l.type == "driving") l.predecessor = l.id;
+                for (LaneOut& l : out.sections.back().right)
+                    if (l.type == "driving") l.successor = l.id;
+                continue;
+            }
+            if (piece.junction.empty()) {
+                // Between junctions a road meets the junction's connecting roads, or itself round a loop.
+                if (hasNext) out.successor = next.junction.empty() ? LinkOut{"road", next.road, "start"} : LinkOut{"junction", next.junction, ""};
+                if (hasPrev) out.predecessor = prev.junction.empty() ? LinkOut{"road", prev.road, "end"} : LinkOut{"junction", prev.junction, ""};
+            } else {
+                if (hasNext && next.junction.empty()) out.successor = LinkOut{"road", next.road, "start"};
+                if (hasPrev && prev.junction.empty()) out.predecessor = LinkOut{"road", prev.road, "end"};
+            }
+        }
+    }
+    // The junctions: what comes into each, through which connecting road, lane by lane.
+    for (const std::string& name : order_) {
+        const Route& route = routes_.at(name);
+        for (const Event& e : route.events) {
+            const Route& branch = routes_.at(e.branch);
+            auto pieceIn = [&](const Route& of, const std::string& junction) {
+                return std::find_if(of.pieces.begin(), of.pieces.end(),
+                                    [&](const Route::Piece& p) { return p.junction == junction; });
+            };
+            const auto mainPiece = pieceIn(route, e.junction);
+            const auto branchPiece = pieceIn(branch, e.junction);
+            const std::size_t mi = static_cast<std::size_t>(mainPiece - route.pieces.begin());
+            const std::size_t bi = static_cast<std::size_t>(branchPiece - branch.pieces.begin());
+            const std::size_t mn = route.pieces.size();
+            const std::string mainBefore = route.pieces[(mi + mn - 1) % mn].road;
+            const std::string mainAfter = route.pieces[(mi + 1) % mn].road;
+            const int lanes = route.design->lanes;
+            JunctionOut j{e.junction, route.design->name + " / " + branch.design->name, {}};
+            RoadOut& mainConnecting = road(mainPiece->road);
+            RoadOut& branchConnecting = road(branchPiece->road);
+            std::vector<std::pair<int, int>> mainLinks, branchLinks;
+            for (int i = 1; i <= lanes; ++i) mainLinks.push_back({-i, -i});
+            for (int i = 1; i <= e.lanes; ++i) branchLinks.push_back({-i, -i});
+            mainConnecting.predecessor = LinkOut{"road", mainBefore, "end"};
+            mainConnecting.successor = LinkOut{"road", mainAfter, "start"};
+            for (LaneOut& l : mainConnecting.sections.front().right)
+                if (l.type == "driving") {
+                    l.predecessor = l.id;
+                    l.successor = l.id;
+                }
+            if (e.kind == Event::Kind::Diverge) {
+                const std::string branchAfter = branch.pieces[bi + 1].road;
+                branchConnecting.predecessor = LinkOut{"road", mainBefore, "end"};
+                branchConnecting.successor = LinkOut{"road", branchAfter, "start"};
+                for (LaneOut& l : branchConnecting.sections.front().right)
+                    if (l.type == "driving") {
+                        l.predecessor = l.id - lanes;
+                        l.successor = l.id;
+                    }
+                j.connections.push_back({mainBefore, mainPiece->road, mainLinks});
+                std::vector<std::pair<int, int>> exitLinks;
+                for (int i = 1; i <= e.lanes; ++i) exitLinks.push_back({-(lanes + i), -i});
+                j.connections.push_back({mainBefore, branchPiece->road, exitLinks});
+            } else {
+                const std::string branchBefore = branch.pieces[bi - 1].road;
+                branchConnecting.predecessor = LinkOut{"road", branchBefore, "end"};
+                branchConnecting.successor = LinkOut{"road", mainAfter, "start"};
+                for (LaneOut& l : branchConnecting.sections.front().right)
+                    if (l.type == "driving") {
+                        l.predecessor = l.id;
+                        l.successor = l.id - lanes;
+                    }
+                j.connections.push_back({mainBefore, mainPiece->road, mainLinks});
+                j.connections.push_back({branchBefore, branchPiece->road, branchLinks});
+            }
+            junctions_.push_back(std::move(j));
+        }
+    }
+    std::sort(junctions_.begin(), junctions_.end(), [](const JunctionOut& a, const JunctionOut& b) {
+        return std::stoi(a.id) < std::stoi(b.id);
+    });
+}
+
+}  // namespace freerun::roadgen

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/roadgen/Alignment.h"
+#include "tools/roadgen/Design.h"
+#include "tools/roadgen/Profile.h"
+
+namespace freerun::roadgen {
+
+/// A lane's width from `s` on (in its section): a + b ds + c ds² + d ds³.
+struct WidthPiece {
+    double s = 0, a = 0, b = 0, c = 0, d = 0;
+};
+
+struct LaneOut {
+    int id = 0;
+    std::string type = "driving";
+    std::vector<WidthPiece> width;
+    /// The mark on the lane's outer edge.
+    std::string mark = "broken";
+    std::optional<int> predecessor, successor;
+};
+
+struct SectionOut {
+    double s = 0;
+    std::vector<LaneOut> left, right;
+};
+
+struct LinkOut {
+    std::string type;  // "road" or "junction"
+    std::string id;
+    std::string contact;  // "start" or "end", for a road
+};
+
+struct SignOut {
+    double s = 0, t = 0;
+    std::string text;
+};
+
+struct RoadOut {
+    std::string id, name;
+    std::string junction = "-1";
+    double length = 0;
+    double speed = 100;
+    std::vector<PlanElement> plan;
+    std::vector<ElevationPiece> elevation;
+    std::vector<SectionOut> sections;
+    std::optional<LinkOut> predecessor, successor;
+    std::vector<SignOut> signs;
+};
+
+struct ConnectionOut {
+    std::string incoming, connecting;
+    std::vector<std::pair<int, int>> laneLinks;
+};
+
+struct JunctionOut {
+    std::string id, name;
+    std::vector<ConnectionOut> connections;
+};
+
+/// The network a design describes, as OpenDRIVE roads and junctions: every route cut into roads
+/// where branches leave and join it, the connecting roads of each junction where decks part or
+/// meet, the deceleration and acceleration lanes beside them, and a sign before each parting.
+class Network {
+public:
+    /// Lays the design out; throws DesignError naming the route and the problem.
+    explicit Network(const Design& design);
+
+    const std::vector<RoadOut>& roads() const { return roads_; }
+    const std::vector<JunctionOut>& junctions() const { return junctions_; }
+    /// The laid-out plan and profile of a route, for the checks.
+    const Alignment& plan(const std::string& route) const { return *routes_.at(route).plan; }
+    const Profile& profile(const std::string& route) const { return *routes_.at(route).profile; }
+
+private:
+    struct Event {
+        enum class Kind { Diverge, Merge };
+        Kind kind;
+        double s;             // the gore's tip on this route
+        int lanes;            // the branch's lanes
+        std::string branch;   // the branch route
+        std::string junction;
+    };
+    struct Route {
+        const RouteDesign* design = nullptr;
+        std::unique_ptr<Alignment> plan;
+        std::unique_ptr<Profile> profile;
+        std::vector<Event> events;
+        /// The roads the route was cut into, in order, with their spans on the route.
+        struct Piece {
+            double from, to;
+            std::string road;
+            std::string junction;  // the junction a connecting piece belongs to
+        };
+        std::vector<Piece> pieces;
+    };
+
+    void layOut(const Design& design);
+    void layOutBranch(Route& route, const Template& section);
+    void cut(Route& route, const Template& section);
+    void link();
+    std::vector<SectionOut> sectionsOf(const Route& route, double from, double to, bool connecting,
+                                       const Template& section) const;
+    std::string nextId() { return std::to_string(++lastId_); }
+
+    std::map<std::string, Route> routes_;
+    std::vector<std::string> order_;
+    std::vector<RoadOut> roads_;
+    std::vector<JunctionOut> junctions_;
+    int lastId_ = 0;
+};
+
+}  // namespace freerun::roadgen
