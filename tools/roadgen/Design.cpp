@@ -23,7 +23,9 @@ double numberOr(const json& o, const char* key, double fallback) {
 Attachment attachment(const json& o, const std::string& where) {
     if (!o.is_object() || !o.contains("route") || !o.at("route").is_string())
         throw DesignError(where + ": an attachment needs a \"route\"");
-    return {o.at("route").get<std::string>(), number(o, "x", where), number(o, "y", where)};
+    const std::string side = o.value("side", "right");
+    if (side != "left" && side != "right") throw DesignError(where + ": \"side\" is \"left\" or \"right\"");
+    return {o.at("route").get<std::string>(), number(o, "x", where), number(o, "y", where), side == "left"};
 }
 
 }  // namespace

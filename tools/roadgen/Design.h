@@ -9,10 +9,12 @@
 
 namespace freerun::roadgen {
 
-/// Where a branch leaves or joins another route: the point of that route nearest (x, y).
+/// Where a branch leaves or joins another route: the point of that route nearest (x, y), on its
+/// right (the kerb side) or on its left (the median side).
 struct Attachment {
     std::string route;
     double x = 0, y = 0;
+    bool left = false;
 };
 
 /// The point of intersection a branch's first (or last) tangent runs to (or from), `distance`
@@ -28,8 +30,8 @@ struct ProfilePoint {
 
 /// One carriageway of the network as the designer describes it: one way, its lanes to the right
 /// of its reference line (the median side), laid out by its points of intersection and its
-/// profile. A branch leaves another route on its right (`from`) and joins one on its right
-/// (`to`); its first and last tangents run along those routes, `ahead` and `behind` metres.
+/// profile. A branch leaves another route (`from`) and joins one (`to`), on either side of it;
+/// its first and last tangents run along those routes, `ahead` and `behind` metres.
 struct RouteDesign {
     std::string name;
     int lanes = 2;

@@ -15,6 +15,7 @@ namespace {
 struct AuxiliaryLanes {
     double start, full, narrow, end;
     int lanes;
+    bool left;
 };
 
 /// The elevation pieces of `profile` over [from, to), counted from `from`.
@@ -116,10 +117,11 @@ void Network::layOutBranch(Route& route, const Template& section) {
     std::vector<GradePoint> grades;
     double startZ = 0, startGrade = 0, endZ = 0, endGrade = 0;
     double startS = 0, endS = 0;
-    // The branch's reference line runs along the outer edge of the lanes it leaves or joins.
-    auto besideLanes = [&](const Route& other, double s, double& z, double& g) {
+    // On the kerb side the branch's reference line runs along the outer edge of the lanes it
+    // leaves or joins; on the median side its lanes end where theirs begin.
+    auto besideLanes = [&](const Route& other, double s, bool left, double& z, double& g) {
         const PlanPose p = other.plan->pose(s);
-        const double out = other.design->lanes * section.laneWidth;
+        const double out = left ? -r.lanes * section.laneWidth : other.design->lanes * section.laneWidth;
         z = other.profile->elevation(s);
         g = other.profile->grade(s);
         return PlanPose{p.x + std::sin(p.heading) * out, p.y - std::cos(p.heading) * out, p.heading};
@@ -127,7 +129,7 @@ void Network::layOutBranch(Route& route, const Template& section) {
     if (r.from) {
         const Route& from = routes_.at(r.from->route);
         startS = from.plan->project(r.from->x, r.from->y);
-        const PlanPose start = besideLanes(from, startS, startZ, startGrade);
+        const PlanPose start = besideLanes(from, startS, r.from->left, startZ, startGrade);
         points.push_back({start.x, start.y, 0, 0});
         points.push_back({start.x + std::cos(start.heading) * r.ahead.distance,
                           start.y + std::sin(start.heading) * r.ahead.distance, r.ahead.radius, r.ahead.transition});
@@ -136,7 +138,7 @@ void Network::layOutBranch(Route& route, const Template& section) {
     if (r.to) {
         const Route& to = routes_.at(r.to->route);
         endS = to.plan->project(r.to->x, r.to->y);
-        const PlanPose end = besideLanes(to, endS, endZ, endGrade);
+        const PlanPose end = besideLanes(to, endS, r.to->left, endZ, endGrade);
         points.push_back({end.x - std::cos(end.heading) * r.behind.distance,
                           end.y - std::sin(end.heading) * r.behind.distance, r.behind.radius, r.behind.transition});
         points.push_back({end.x, end.y, 0, 0});
@@ -155,8 +157,8 @@ void Network::layOutBranch(Route& route, const Template& section) {
         grades.push_back({length, endZ, 0});
     }
     route.profile = std::make_unique<Profile>(r.name, grades, length, false);
-    if (r.from) routes_.at(r.from->route).events.push_back({Event::Kind::Diverge, startS, r.lanes, r.name, ""});
-    if (r.to) routes_.at(r.to->route).events.push_back({Event::Kind::Merge, endS, r.lanes, r.name, ""});
+    if (r.from) routes_.at(r.from->route).events.push_back({Event::Kind::Diverge, startS, r.lanes, r.from->left, r.name, ""});
+    if (r.to) routes_.at(r.to->route).events.push_back({Event::Kind::Merge, endS, r.lanes, r.to->left, r.name, ""});
 }
 
 void Network::cut(Route& route, const Template& section) {
@@ -191,16 +193,16 @@ void Network::cut(Route& route, const Template& section) {
     // The pieces between the junctions, and the junctions' own.
     std::vector<Route::Piece> pieces;
     if (spans.empty()) {
-        pieces.push_back({0, length, "", ""});
+        pieces.push_back({0, length, "", "", {}, {}});
     } else {
         for (std::size_t i = 0; i < spans.size(); ++i) {
-            pieces.push_back({spans[i].from, spans[i].to, "", spans[i].junction});
+            pieces.push_back({spans[i].from, spans[i].to, "", spans[i].junction, {}, {}});
             const bool last = i + 1 == spans.size();
             const double gapFrom = spans[i].to;
             const double gapTo = last ? (r.closed ? spans[0].from + length : length) : spans[i + 1].from;
-            if (gapTo - gapFrom > 1e-6) pieces.push_back({gapFrom, gapTo, "", ""});
+            if (gapTo - gapFrom > 1e-6) pieces.push_back({gapFrom, gapTo, "", "", {}, {}});
         }
-        if (!r.closed && spans[0].from > 1e-6) pieces.insert(pieces.begin(), {0, spans[0].from, "", ""});
+        if (!r.closed && spans[0].from > 1e-6) pieces.insert(pieces.begin(), {0, spans[0].from, "", "", {}, {}});
     }
     for (Route::Piece& piece : pieces) {
         RoadOut road;
@@ -211,16 +213,17 @@ void Network::cut(Route& route, const Template& section) {
         road.speed = r.speed;
         road.plan = planOver(*route.plan, piece.from, piece.to);
         road.elevation = elevationOver(*route.profile, piece.from, piece.to, length, r.closed);
-        road.sections = sectionsOf(route, piece.from, piece.to, !piece.junction.empty(), section);
+        laneSections(route, road, piece, !piece.junction.empty(), section);
         piece.road = road.id;
         roads_.push_back(std::move(road));
     }
     route.pieces = pieces;
 }
 
-std::vector<SectionOut> Network::sectionsOf(const Route& route, double from, double to, bool connecting,
-                                            const Template& section) const {
+void Network::laneSections(const Route& route, RoadOut& road, Route::Piece& piece, bool connecting,
+                           const Template& section) const {
     const RouteDesign& r = *route.design;
+    const double from = piece.from, to = piece.to;
     const double length = route.plan->length();
     const double w = section.laneWidth;
     std::vector<AuxiliaryLanes> aux;
@@ -228,29 +231,32 @@ std::vector<SectionOut> Network::sectionsOf(const Route& route, double from, dou
         for (const Event& e : route.events) {
             if (e.kind == Event::Kind::Diverge) {
                 const double full = e.s - section.auxiliary;
-                aux.push_back({full - section.taper, full, e.s, e.s, e.lanes});
+                aux.push_back({full - section.taper, full, e.s, e.s, e.lanes, e.left});
             } else {
-                aux.push_back({e.s, e.s, e.s + section.auxiliary, e.s + section.auxiliary + section.taper, e.lanes});
+                aux.push_back({e.s, e.s, e.s + section.auxiliary, e.s + section.auxiliary + section.taper, e.lanes, e.left});
             }
         }
-        // An acceleration lane that runs into the next deceleration lane becomes one lane between them.
+        // An acceleration lane that runs into the next deceleration lane on its side becomes one
+        // lane between them.
         std::sort(aux.begin(), aux.end(), [](const AuxiliaryLanes& a, const AuxiliaryLanes& b) { return a.start < b.start; });
-        for (std::size_t i = 0; i + 1 < aux.size();) {
-            if (aux[i].end > aux[i + 1].start) {
-                if (aux[i].lanes != aux[i + 1].lanes)
-                    throw DesignError("route " + r.name + ": lanes of different counts overlap near s " +
-                                      std::to_string(aux[i + 1].start));
-                aux[i] = {aux[i].start, aux[i].full, aux[i + 1].narrow, aux[i + 1].end, aux[i].lanes};
-                aux.erase(aux.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-            } else {
-                ++i;
+        for (std::size_t i = 0; i < aux.size(); ++i)
+            for (std::size_t j = i + 1; j < aux.size();) {
+                if (aux[j].left == aux[i].left && aux[i].end > aux[j].start) {
+                    if (aux[i].lanes != aux[j].lanes)
+                        throw DesignError("route " + r.name + ": extra lanes of different counts overlap near s " +
+                                          std::to_string(aux[j].start));
+                    aux[i] = {aux[i].start, aux[i].full, aux[j].narrow, aux[j].end, aux[i].lanes, aux[i].left};
+                    aux.erase(aux.begin() + static_cast<std::ptrdiff_t>(j));
+                } else {
+                    ++j;
+                }
             }
-        }
         if (r.closed) {
             const std::size_t n = aux.size();
             for (std::size_t i = 0; i < n; ++i)
                 for (double lap : {-length, length})
-                    aux.push_back({aux[i].start + lap, aux[i].full + lap, aux[i].narrow + lap, aux[i].end + lap, aux[i].lanes});
+                    aux.push_back({aux[i].start + lap, aux[i].full + lap, aux[i].narrow + lap, aux[i].end + lap,
+                                   aux[i].lanes, aux[i].left});
         }
     }
     // Sections begin wherever an extra lane starts, reaches full width, starts to narrow or ends.
@@ -260,43 +266,70 @@ std::vector<SectionOut> Network::sectionsOf(const Route& route, double from, dou
             if (s > from + 1e-6 && s < to - 1e-6) cuts.insert(s);
     std::vector<double> starts(cuts.begin(), cuts.end());
 
-    std::vector<SectionOut> out;
+    struct Span {
+        double a, b;
+        const AuxiliaryLanes* left = nullptr;
+        const AuxiliaryLanes* right = nullptr;
+        Layout layout;
+    };
+    std::vector<Span> spans;
     for (std::size_t k = 0; k < starts.size(); ++k) {
-        const double a = starts[k];
-        const double b = k + 1 < starts.size() ? starts[k + 1] : to;
-        const double middle = (a + b) / 2;
-        SectionOut sec;
-        sec.s = a - from;
-        sec.left.push_back({1, "shoulder", {{0, section.leftShoulder, 0, 0, 0}}, "none", {}, {}});
-        const int lanes = r.lanes;
-        const AuxiliaryLanes* here = nullptr;
+        Span sp{starts[k], k + 1 < starts.size() ? starts[k + 1] : to, nullptr, nullptr, {}};
+        const double middle = (sp.a + sp.b) / 2;
         for (const AuxiliaryLanes& x : aux)
-            if (middle > x.start && middle < x.end) here = &x;
-        const int extra = here ? here->lanes : 0;
-        for (int i = 1; i <= lanes; ++i) {
-            LaneOut lane{-i, "driving", {{0, w, 0, 0, 0}}, i == lanes && extra == 0 ? "solid" : "broken", -i, -i};
-            sec.right.push_back(lane);
-        }
-        for (int j = 1; j <= extra; ++j) {
-            const int id = -(lanes + j);
-            LaneOut lane{id, "driving", {auxiliaryWidth(*here, a, w)}, j == extra ? "solid" : "broken", {}, {}};
-            // An extra lane links on within its stretch; it opens at its start and narrows to nothing at its end.
-            if (a > here->start + 1e-6) lane.predecessor = id;
-            if (b < here->end - 1e-6) lane.successor = id;
-            sec.right.push_back(lane);
-        }
-        const int shoulder = -(lanes + extra + 1);
-        sec.right.push_back({shoulder, "shoulder", {{0, section.rightShoulder, 0, 0, 0}}, "none", {}, {}});
-        // Lanes that carry on from the section before; the first section's come from the road before.
-        if (k == 0)
-            for (LaneOut& l : sec.right)
-                if (l.type == "driving" && l.id >= -lanes) l.predecessor.reset();
-        if (k + 1 == starts.size())
-            for (LaneOut& l : sec.right)
-                if (l.type == "driving" && l.id >= -lanes) l.successor.reset();
-        out.push_back(std::move(sec));
+            if (middle > x.start && middle < x.end) (x.left ? sp.left : sp.right) = &x;
+        sp.layout = {sp.left ? sp.left->lanes : 0, r.lanes, sp.right ? sp.right->lanes : 0};
+        spans.push_back(sp);
     }
-    return out;
+
+    road.sections.clear();
+    road.laneOffset.clear();
+    for (std::size_t k = 0; k < spans.size(); ++k) {
+        const Span& sp = spans[k];
+        const Layout& here = sp.layout;
+        const Layout* before = k > 0 ? &spans[k - 1].layout : nullptr;
+        const Layout* after = k + 1 < spans.size() ? &spans[k + 1].layout : nullptr;
+        SectionOut sec;
+        sec.s = sp.a - from;
+        sec.left.push_back({1, "shoulder", {{0, section.leftShoulder, 0, 0, 0}}, "none", {}, {}});
+        // Extra lanes on the median side come first, then the route's own, then those on the kerb side.
+        for (int j = 1; j <= here.left; ++j) {
+            const int id = -j;
+            LaneOut lane{id, "driving", {auxiliaryWidth(*sp.left, sp.a, w)}, "broken", {}, {}};
+            if (before && before->left >= j && sp.a > sp.left->start + 1e-6) lane.predecessor = id;
+            if (after && after->left >= j && sp.b < sp.left->end - 1e-6) lane.successor = id;
+            sec.right.push_back(lane);
+        }
+        for (int i = 1; i <= here.own; ++i) {
+            LaneOut lane{here.ownId(i), "driving", {{0, w, 0, 0, 0}}, i == here.own && here.right == 0 ? "solid" : "broken", {}, {}};
+            if (before) lane.predecessor = before->ownId(i);
+            if (after) lane.successor = after->ownId(i);
+            sec.right.push_back(lane);
+        }
+        for (int j = 1; j <= here.right; ++j) {
+            const int id = -(here.left + here.own + j);
+            LaneOut lane{id, "driving", {auxiliaryWidth(*sp.right, sp.a, w)}, j == here.right ? "solid" : "broken", {}, {}};
+            if (before && before->right >= j && sp.a > sp.right->start + 1e-6)
+                lane.predecessor = -(before->left + before->own + j);
+            if (after && after->right >= j && sp.b < sp.right->end - 1e-6) lane.successor = -(after->left + after->own + j);
+            sec.right.push_back(lane);
+        }
+        const int shoulder = -(here.left + here.own + here.right + 1);
+        sec.right.push_back({shoulder, "shoulder", {{0, section.rightShoulder, 0, 0, 0}}, "none", {}, {}});
+        road.sections.push_back(std::move(sec));
+        // Lanes added on the median side push the centre line out so the route's own lanes stay put.
+        const bool offsetBefore = before && before->left > 0;
+        if (here.left > 0) {
+            WidthPiece o = auxiliaryWidth(*sp.left, sp.a, w);
+            for (double* c : {&o.a, &o.b, &o.c, &o.d}) *c *= here.left;
+            o.s = sp.a - from;
+            road.laneOffset.push_back(o);
+        } else if (offsetBefore) {
+            road.laneOffset.push_back({sp.a - from, 0, 0, 0, 0});
+        }
+    }
+    piece.first = spans.front().layout;
+    piece.last = spans.back().layout;
 }
 
 void Network::link() {
@@ -339,56 +372,58 @@ void Network::link() {
         for (const Event& e : route.events) {
             const Route& branch = routes_.at(e.branch);
             auto pieceIn = [&](const Route& of, const std::string& junction) {
-                return std::find_if(of.pieces.begin(), of.pieces.end(),
-                                    [&](const Route::Piece& p) { return p.junction == junction; });
+                const auto it = std::find_if(of.pieces.begin(), of.pieces.end(),
+                                             [&](const Route::Piece& p) { return p.junction == junction; });
+                return static_cast<std::size_t>(it - of.pieces.begin());
             };
-            const auto mainPiece = pieceIn(route, e.junction);
-            const auto branchPiece = pieceIn(branch, e.junction);
-            const std::size_t mi = static_cast<std::size_t>(mainPiece - route.pieces.begin());
-            const std::size_t bi = static_cast<std::size_t>(branchPiece - branch.pieces.begin());
+            const std::size_t mi = pieceIn(route, e.junction), bi = pieceIn(branch, e.junction);
             const std::size_t mn = route.pieces.size();
-            const std::string mainBefore = route.pieces[(mi + mn - 1) % mn].road;
-            const std::string mainAfter = route.pieces[(mi + 1) % mn].road;
-            const int lanes = route.design->lanes;
-            JunctionOut j{e.junction, route.design->name + " / " + branch.design->name, {}};
-            RoadOut& mainConnecting = road(mainPiece->road);
-            RoadOut& branchConnecting = road(branchPiece->road);
+            const Route::Piece& mainBefore = route.pieces[(mi + mn - 1) % mn];
+            const Route::Piece& mainAfter = route.pieces[(mi + 1) % mn];
+            // Where the branch's lanes sit among the lanes of the road beside the junction.
+            auto branchLaneId = [&](const Layout& beside, int j) {
+                return e.left ? -j : -(beside.left + beside.own + j);
+            };
+            JunctionOut junction{e.junction, route.design->name + " / " + branch.design->name, {}};
+            RoadOut& mainConnecting = road(route.pieces[mi].road);
+            RoadOut& branchConnecting = road(branch.pieces[bi].road);
+            mainConnecting.predecessor = LinkOut{"road", mainBefore.road, "end"};
+            mainConnecting.successor = LinkOut{"road", mainAfter.road, "start"};
             std::vector<std::pair<int, int>> mainLinks, branchLinks;
-            for (int i = 1; i <= lanes; ++i) mainLinks.push_back({-i, -i});
-            for (int i = 1; i <= e.lanes; ++i) branchLinks.push_back({-i, -i});
-            mainConnecting.predecessor = LinkOut{"road", mainBefore, "end"};
-            mainConnecting.successor = LinkOut{"road", mainAfter, "start"};
-            for (LaneOut& l : mainConnecting.sections.front().right)
-                if (l.type == "driving") {
-                    l.predecessor = l.id;
-                    l.successor = l.id;
-                }
-            if (e.kind == Event::Kind::Diverge) {
-                const std::string branchAfter = branch.pieces[bi + 1].road;
-                branchConnecting.predecessor = LinkOut{"road", mainBefore, "end"};
-                branchConnecting.successor = LinkOut{"road", branchAfter, "start"};
-                for (LaneOut& l : branchConnecting.sections.front().right)
-                    if (l.type == "driving") {
-                        l.predecessor = l.id - lanes;
-                        l.successor = l.id;
-                    }
-                j.connections.push_back({mainBefore, mainPiece->road, mainLinks});
-                std::vector<std::pair<int, int>> exitLinks;
-                for (int i = 1; i <= e.lanes; ++i) exitLinks.push_back({-(lanes + i), -i});
-                j.connections.push_back({mainBefore, branchPiece->road, exitLinks});
-            } else {
-                const std::string branchBefore = branch.pieces[bi - 1].road;
-                branchConnecting.predecessor = LinkOut{"road", branchBefore, "end"};
-                branchConnecting.successor = LinkOut{"road", mainAfter, "start"};
-                for (LaneOut& l : branchConnecting.sections.front().right)
-                    if (l.type == "driving") {
-                        l.predecessor = l.id;
-                        l.successor = l.id - lanes;
-                    }
-                j.connections.push_back({mainBefore, mainPiece->road, mainLinks});
-                j.connections.push_back({branchBefore, branchPiece->road, branchLinks});
+            for (LaneOut& l : mainConnecting.sections.front().right) {
+                if (l.type != "driving") continue;
+                const int i = -l.id;
+                l.predecessor = mainBefore.last.ownId(i);
+                l.successor = mainAfter.first.ownId(i);
+                mainLinks.push_back({mainBefore.last.ownId(i), l.id});
             }
-            junctions_.push_back(std::move(j));
+            junction.connections.push_back({mainBefore.road, mainConnecting.id, mainLinks});
+            if (e.kind == Event::Kind::Diverge) {
+                const Route::Piece& branchAfter = branch.pieces[bi + 1];
+                branchConnecting.predecessor = LinkOut{"road", mainBefore.road, "end"};
+                branchConnecting.successor = LinkOut{"road", branchAfter.road, "start"};
+                for (LaneOut& l : branchConnecting.sections.front().right) {
+                    if (l.type != "driving") continue;
+                    const int j = -l.id;
+                    l.predecessor = branchLaneId(mainBefore.last, j);
+                    l.successor = branchAfter.first.ownId(j);
+                    branchLinks.push_back({branchLaneId(mainBefore.last, j), l.id});
+                }
+                junction.connections.push_back({mainBefore.road, branchConnecting.id, branchLinks});
+            } else {
+                const Route::Piece& branchBefore = branch.pieces[bi - 1];
+                branchConnecting.predecessor = LinkOut{"road", branchBefore.road, "end"};
+                branchConnecting.successor = LinkOut{"road", mainAfter.road, "start"};
+                for (LaneOut& l : branchConnecting.sections.front().right) {
+                    if (l.type != "driving") continue;
+                    const int j = -l.id;
+                    l.predecessor = branchBefore.last.ownId(j);
+                    l.successor = branchLaneId(mainAfter.first, j);
+                    branchLinks.push_back({branchBefore.last.ownId(j), l.id});
+                }
+                junction.connections.push_back({branchBefore.road, branchConnecting.id, branchLinks});
+            }
+            junctions_.push_back(std::move(junction));
         }
     }
     std::sort(junctions_.begin(), junctions_.end(), [](const JunctionOut& a, const JunctionOut& b) {

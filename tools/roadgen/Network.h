@@ -42,6 +42,9 @@ struct SignOut {
     std::string text;
 };
 
+/// The lane offset from `s` on: a + b ds + c ds² + d ds³.
+using OffsetPiece = WidthPiece;
+
 struct RoadOut {
     std::string id, name;
     std::string junction = "-1";
@@ -49,6 +52,7 @@ struct RoadOut {
     double speed = 100;
     std::vector<PlanElement> plan;
     std::vector<ElevationPiece> elevation;
+    std::vector<OffsetPiece> laneOffset;
     std::vector<SectionOut> sections;
     std::optional<LinkOut> predecessor, successor;
     std::vector<SignOut> signs;
@@ -84,8 +88,15 @@ private:
         Kind kind;
         double s;             // the gore's tip on this route
         int lanes;            // the branch's lanes
+        bool left;            // on the median side
         std::string branch;   // the branch route
         std::string junction;
+    };
+    /// How many lanes lie left of, in and right of a route's own lanes: the extra lanes of
+    /// branches on either side.
+    struct Layout {
+        int left = 0, own = 0, right = 0;
+        int ownId(int i) const { return -(left + i); }
     };
     struct Route {
         const RouteDesign* design = nullptr;
@@ -97,6 +108,7 @@ private:
             double from, to;
             std::string road;
             std::string junction;  // the junction a connecting piece belongs to
+            Layout first, last;    // the lanes of its first and last sections
         };
         std::vector<Piece> pieces;
     };
@@ -105,8 +117,10 @@ private:
     void layOutBranch(Route& route, const Template& section);
     void cut(Route& route, const Template& section);
     void link();
-    std::vector<SectionOut> sectionsOf(const Route& route, double from, double to, bool connecting,
-                                       const Template& section) const;
+    /// The lane sections of a road over [from, to) of a route, its lane offset, and the lanes of
+    /// its first and last sections.
+    void laneSections(const Route& route, RoadOut& road, Route::Piece& piece, bool connecting,
+                      const Template& section) const;
     std::string nextId() { return std::to_string(++lastId_); }
 
     std::map<std::string, Route> routes_;

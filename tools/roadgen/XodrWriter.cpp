@@ -104,6 +104,9 @@ std::string writeXodr(const Network& network, const std::string& name) {
               << "\" c=\"" << coefficient(p.c) << "\" d=\"0\"/>\n";
         o << "    </elevationProfile>\n";
         o << "    <lanes>\n";
+        for (const OffsetPiece& p : r.laneOffset)
+            o << "      <laneOffset s=\"" << metres(p.s) << "\" a=\"" << coefficient(p.a) << "\" b=\"" << coefficient(p.b)
+              << "\" c=\"" << coefficient(p.c) << "\" d=\"" << coefficient(p.d) << "\"/>\n";
         for (const SectionOut& sec : r.sections) {
             o << "      <laneSection s=\"" << metres(sec.s) << "\">\n";
             o << "        <left>\n";
