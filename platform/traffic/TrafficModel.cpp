@@ -1,0 +1,296 @@
+#include "platform/traffic/TrafficModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace freerun {
+
+namespace {
+
+// Seconds between a driver's looks at the lanes beside it.
+constexpr float lookInterval = 0.5f;
+// Metres from the end of a lane that ends at which a driver starts to want out of it badly.
+constexpr float endingUrgency = 300;
+
+float smoothstep(float t) { return t * t * (3 - 2 * t); }
+
+}  // namespace
+
+TrafficModel::TrafficModel(const LaneGraph& lanes, std::function<int(int)> random)
+    : lanes_(lanes), random_(std::move(random)), onLane_(lanes.lanes().size()) {}
+
+const FlowCar* TrafficModel::car(std::uint32_t id) const {
+    for (const FlowCar& c : cars_)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+std::optional<std::uint32_t> TrafficModel::add(LaneId lane, float distance, float speed, const IntelligentDriver& driver,
+                                               float speedShare, float length) {
+    rebuildLanes();
+    const float half = length / 2;
+    const auto ahead = leaderOn(lane, distance, half, 0, driver.minimumGap + length);
+    float behind = 0;
+    const FlowCar* follower = followerOn(lane, distance, half, behind);
+    if ((ahead && ahead->gap < driver.minimumGap) || (follower && behind < follower->driver.minimumGap))
+        return std::nullopt;
+    FlowCar c;
+    c.id = nextId_++;
+    c.lane = lane;
+    c.distance = distance;
+    c.speed = speed;
+    c.driver = driver;
+    c.speedShare = speedShare;
+    c.length = length;
+    c.nextLook = lookInterval * static_cast<float>(c.id % 8) / 8;
+    cars_.push_back(c);
+    return c.id;
+}
+
+void TrafficModel::remove(std::uint32_t id) {
+    std::erase_if(cars_, [id](const FlowCar& c) { return c.id == id; });
+}
+
+void TrafficModel::knock(std::uint32_t id, bool knocked) {
+    for (FlowCar& c : cars_)
+        if (c.id == id) {
+            c.knocked = knocked;
+            c.knockedFor = 0;
+        }
+}
+
+void TrafficModel::rebuildLanes() {
+    for (auto& list : onLane_) list.clear();
+    for (std::uint32_t i = 0; i < cars_.size(); ++i) {
+        const FlowCar& c = cars_[i];
+        onLane_[c.lane].push_back({i, false, c.distance, c.length, c.speed});
+        if (c.changingFrom) onLane_[*c.changingFrom].push_back({i, false, mapped(c.lane, *c.changingFrom, c.distance), c.length, c.speed});
+    }
+    for (std::uint32_t i = 0; i < obstacles_.size(); ++i) {
+        const LaneObstacle& o = obstacles_[i];
+        if (o.lane < onLane_.size()) onLane_[o.lane].push_back({i, true, o.distance, o.length, o.speed});
+    }
+    for (auto& list : onLane_)
+        if (list.size() > 1)
+            std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.distance < b.distance; });
+}
+
+float TrafficModel::mapped(LaneId from, LaneId to, float distance) const {
+    const float fromLength = lanes_.lane(from).length;
+    return fromLength > 0 ? distance * lanes_.lane(to).length / fromLength : distance;
+}
+
+std::optional<TrafficModel::Ahead> TrafficModel::leaderOn(LaneId lane, float distance, float halfLength,
+                                                          std::uint32_t self, float limit) const {
+    float travelled = 0;
+    LaneId here = lane;
+    float from = distance;
+    for (int hops = 0; hops < 64; ++hops) {
+        const auto& list = onLane_[here];
+        auto it = std::upper_bound(list.begin(), list.end(), from, [](float d, const Entry& e) { return d < e.distance; });
+        for (; it != list.end(); ++it) {
+            if (!it->obstacle && cars_[it->index].id == self) continue;
+            return Ahead{travelled + it->distance - from - halfLength - it->length / 2, it->speed};
+        }
+        const LaneGraph::Lane& l = lanes_.lane(here);
+        travelled += l.length - from;
+        if (travelled - halfLength > limit) return std::nullopt;
+        // A lane that leads nowhere (one that narrows away) ends in a wall the driver must leave by.
+        if (l.successors.empty()) return Ahead{travelled - halfLength, 0};
+        const LaneId next = l.successors[self % l.successors.size()];
+        // Cars on the other lanes that run into the same one go first if they are nearer to it.
+        std::optional<Ahead> merging;
+        for (LaneId other : lanes_.lane(next).predecessors) {
+            if (other == here) continue;
+            const float otherLength = lanes_.lane(other).length;
+            for (const Entry& e : onLane_[other]) {
+                if (!e.obstacle && cars_[e.index].id == self) continue;
+                const float toEnd = otherLength - e.distance;
+                if (toEnd >= travelled) continue;
+                const Ahead a{travelled - toEnd - halfLength - e.length / 2, e.speed};
+                if (!merging || a.gap < merging->gap) merging = a;
+            }
+        }
+        if (merging) return merging;
+        here = next;
+        from = -std::numeric_limits<float>::epsilon();
+    }
+    return std::nullopt;
+}
+
+const FlowCar* TrafficModel::followerOn(LaneId lane, float distance, float halfLength, float& gap) const {
+    const auto& list = onLane_[lane];
+    auto it = std::lower_bound(list.begin(), list.end(), distance, [](const Entry& e, float d) { return e.distance < d; });
+    while (it != list.begin()) {
+        --it;
+        if (it->obstacle) continue;
+        const FlowCar& f = cars_[it->index];
+        gap = distance - it->distance - halfLength - f.length / 2;
+        return &f;
+    }
+    return nullptr;
+}
+
+std::optional<TrafficModel::Ahead> TrafficModel::aheadOf(const FlowCar& car) const {
+    auto ahead = leaderOn(car.lane, car.distance, car.length / 2, car.id, settings.lookAhead);
+    // Halfway across, the car still has the lane it leaves to keep clear of.
+    if (car.changingFrom) {
+        const auto left = leaderOn(*car.changingFrom, mapped(car.lane, *car.changingFrom, car.distance), car.length / 2,
+                                   car.id, settings.lookAhead);
+        if (left && (!ahead || left->gap < ahead->gap)) ahead = left;
+    }
+    return ahead;
+}
+
+float TrafficModel::accelerationOf(const FlowCar& car, const std::optional<Ahead>& ahead) const {
+    IntelligentDriver d = car.driver;
+    const float limit = lanes_.lane(car.lane).speedLimit;
+    d.desiredSpeed = (limit > 0 ? limit : d.desiredSpeed) * car.speedShare;
+    if (car.knocked) return car.speed > 0 ? -d.comfortableBraking : 0;
+    return d.acceleration(car.speed, ahead ? ahead->gap : std::numeric_limits<float>::infinity(),
+                          ahead ? ahead->speed : 0);
+}
+
+void TrafficModel::step(float dt, const std::vector<LaneObstacle>& obstacles) {
+    obstacles_ = obstacles;
+    rebuildLanes();
+    for (FlowCar& c : cars_) c.acceleration = accelerationOf(c, aheadOf(c));
+    for (FlowCar& c : cars_) {
+        c.nextLook -= dt;
+        if (c.nextLook > 0) continue;
+        c.nextLook += lookInterval;
+        considerChange(c);
+    }
+    for (FlowCar& c : cars_) advance(c, dt);
+}
+
+void TrafficModel::considerChange(FlowCar& car) {
+    if (car.changingFrom || car.knocked) return;
+    const LaneGraph::Lane& here = lanes_.lane(car.lane);
+    if (car.wantedLane == car.lane) car.wantedLane.reset();
+    // An exit opening beside the car: the driver decides once whether to take it.
+    for (const std::optional<LaneId>& side : {here.right, here.left}) {
+        if (!side || car.weighedExit == side || !lanes_.lane(*side).predecessors.empty()) continue;
+        car.weighedExit = side;
+        if (random_(1000) < static_cast<int>(settings.exitShare * 1000)) car.wantedLane = side;
+    }
+    const float half = car.length / 2;
+    const float ownAcceleration = car.acceleration;
+    float behindGap = 0;
+    const FlowCar* oldFollower = followerOn(car.lane, car.distance, half, behindGap);
+    const bool laneEnds = here.successors.empty();
+    const float toEnd = here.length - car.distance;
+    const float bolder = std::min(car.driver.hardestBraking, settings.safeBraking + car.waited * settings.impatience);
+
+    struct Choice {
+        LaneId lane;
+        float distance;
+        int side;
+        float score;
+    };
+    std::optional<Choice> best;
+    int wantedSide = 0;
+    for (auto [side, neighbour] : {std::pair{+1, here.right}, std::pair{-1, here.left}}) {
+        if (!neighbour) continue;
+        if (!lanes_.canChange(car.lane, side > 0 ? LaneGraph::Side::right : LaneGraph::Side::left, car.distance)) continue;
+        const float d = mapped(car.lane, *neighbour, car.distance);
+        if (d >= lanes_.lane(*neighbour).length) continue;
+        float bias = side > 0 ? settings.keepRightBias : -settings.keepRightBias;
+        const bool needed = car.wantedLane == neighbour || (laneEnds && !lanes_.lane(*neighbour).successors.empty());
+        if (needed) {
+            wantedSide = side;
+            bias += 2 + 4 * std::clamp(1 - toEnd / endingUrgency, 0.0f, 1.0f);
+        }
+        const auto ahead = leaderOn(*neighbour, d, half, car.id, settings.lookAhead);
+        if (ahead && ahead->gap < car.driver.minimumGap * 0.5f) continue;
+        FlowCar moved = car;
+        moved.lane = *neighbour;
+        moved.distance = d;
+        const float newAcceleration = accelerationOf(moved, ahead);
+        if (newAcceleration < -bolder) continue;
+        float gap = 0;
+        const FlowCar* newFollower = followerOn(*neighbour, d, half, gap);
+        float followerGain = 0;
+        if (newFollower) {
+            if (gap < newFollower->driver.minimumGap * 0.5f) continue;
+            const float after = newFollower->driver.acceleration(newFollower->speed, gap, car.speed);
+            if (after < -bolder) continue;
+            followerGain += after - newFollower->acceleration;
+        }
+        // Drivers keep to the kerb side: moving out, a driver thinks of itself and of the car it
+        // cuts in on; moving back in, of the car behind it too.
+        if (oldFollower && side > 0) {
+            // Once the car has gone, the one behind it sees what the car saw.
+            const float before = oldFollower->acceleration;
+            const auto mine = leaderOn(car.lane, car.distance, half, car.id, settings.lookAhead);
+            const float freed = oldFollower->driver.acceleration(
+                oldFollower->speed, behindGap + car.length + (mine ? mine->gap : settings.lookAhead),
+                mine ? mine->speed : oldFollower->speed);
+            followerGain += freed - before;
+        }
+        const float score = newAcceleration - ownAcceleration + settings.politeness * followerGain + bias;
+        if (score > settings.changeThreshold && (!best || score > best->score)) best = Choice{*neighbour, d, side, score};
+    }
+    if (!best) {
+        // Waiting for a gap, indicating the way it wants to go.
+        if (wantedSide != 0) car.waited += lookInterval;
+        car.signal = wantedSide;
+        return;
+    }
+    car.changingFrom = car.lane;
+    car.lane = best->lane;
+    car.distance = best->distance;
+    car.changeProgress = 0;
+    car.signal = best->side;
+    car.waited = 0;
+}
+
+void TrafficModel::advance(FlowCar& car, float dt) {
+    // Ballistic, and never backwards: a car that would stop within the step stops where it would.
+    float a = car.acceleration;
+    float moved;
+    if (car.speed + a * dt < 0) {
+        moved = a < 0 ? -car.speed * car.speed / (2 * a) : 0;
+        car.speed = 0;
+    } else {
+        moved = car.speed * dt + 0.5f * a * dt * dt;
+        car.speed += a * dt;
+    }
+    if (car.knocked) car.knockedFor += dt;
+    if (car.changingFrom) {
+        car.changeProgress += dt / settings.changeTime;
+        if (car.changeProgress >= 1) {
+            car.changingFrom.reset();
+            car.changeProgress = 0;
+            car.signal = car.wantedLane ? car.signal : 0;
+        }
+    }
+    car.distance += moved;
+    for (int hops = 0; hops < 16; ++hops) {
+        const LaneGraph::Lane& l = lanes_.lane(car.lane);
+        if (car.distance <= l.length) break;
+        if (l.successors.empty()) {
+            car.distance = l.length;
+            car.speed = 0;
+            break;
+        }
+        car.distance -= l.length;
+        // The lane it was leaving ends with its own; the change is over.
+        car.changingFrom.reset();
+        car.changeProgress = 0;
+        car.lane = l.successors[car.id % l.successors.size()];
+    }
+    if (car.signal != 0 && !car.changingFrom && !car.wantedLane) car.signal = 0;
+}
+
+LanePose TrafficModel::poseOf(const FlowCar& car) const {
+    LanePose pose = lanes_.pose(car.lane, car.distance);
+    if (!car.changingFrom) return pose;
+    const LanePose from = lanes_.pose(*car.changingFrom, mapped(car.lane, *car.changingFrom, car.distance));
+    const float t = smoothstep(std::clamp(car.changeProgress, 0.0f, 1.0f));
+    pose.position = from.position + (pose.position - from.position) * t;
+    return pose;
+}
+
+}  // namespace freerun
