@@ -20,6 +20,7 @@
 #include "platform/scenes/ComponentRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/traffic/TrafficFlow.h"
 #include "platform/ui/Drawing.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/MusicPlayer.h"
@@ -52,6 +53,7 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<RectTransform>();
     registry.add<Image>();
     registry.add<Drawing>();
+    registry.add<TrafficFlow>();
     registry.add<Button>();
     registry.add<Slider>();
     registry.add<Light>();

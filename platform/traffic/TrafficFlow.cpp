@@ -1,0 +1,264 @@
+#include "platform/traffic/TrafficFlow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/cart/Cart.h"
+#include "platform/core/Engine.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Frustum.h"
+#include "platform/scenes/SceneLoader.h"
+#include "platform/ui/Toggle.h"
+#include "platform/world/RoadNetwork.h"
+
+namespace freerun {
+
+namespace {
+
+constexpr float lookInterval = 0.5f;
+// Metres between the points the flow keeps of each lane to find the lanes near the camera.
+constexpr float sampleSpacing = 100;
+// No car is brought in this near the camera, even out of its sight, nor taken away nearer
+// than this share of the radius beyond it.
+constexpr float nearestSpawn = 80;
+constexpr float keepBeyond = 1.25f;
+// The widest window the view may be drawn in: seen is what a 21:9 window would show.
+constexpr float widestAspect = 2.4f;
+// A knocked car drives on this many seconds after the player is this far away.
+constexpr float knockedSeconds = 3;
+constexpr float clearMetres = 20;
+constexpr float wheelRadius = 0.33f;
+constexpr float degrees = 180 / std::numbers::pi_v<float>;
+
+float flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+void setActiveChild(GameObject& car, const char* name, bool on) {
+    for (auto& child : car.children())
+        if (child->name() == name && child->activeSelf() != on) child->setActive(on);
+}
+
+}  // namespace
+
+const FieldTable& TrafficFlow::fields() {
+    static const FieldTable table = FieldTable::of<TrafficFlow>("TrafficFlow", [](auto& t) {
+        t.field("network", &TrafficFlow::network).required()
+            .field("cars", &TrafficFlow::cars)
+            .field("radius", &TrafficFlow::radius)
+            .field("lightDensity", &TrafficFlow::lightDensity)
+            .field("normalDensity", &TrafficFlow::normalDensity)
+            .field("heavyDensity", &TrafficFlow::heavyDensity)
+            .field("density", &TrafficFlow::density)
+            .field("offToggle", &TrafficFlow::offToggle)
+            .field("lightToggle", &TrafficFlow::lightToggle)
+            .field("normalToggle", &TrafficFlow::normalToggle)
+            .field("heavyToggle", &TrafficFlow::heavyToggle)
+            .shown("carCount", &TrafficFlow::carCount)
+            .op("Off", &TrafficFlow::Off)
+            .op("Light", &TrafficFlow::Light)
+            .op("Normal", &TrafficFlow::Normal)
+            .op("Heavy", &TrafficFlow::Heavy);
+    });
+    return table;
+}
+
+void TrafficFlow::onStart() {
+    density = std::clamp(engine().store().loadInt("TrafficDensity", density), 0, 3);
+    Ref<Toggle>* toggles[] = {&offToggle, &lightToggle, &normalToggle, &heavyToggle};
+    for (int i = 0; i < 4; ++i)
+        if (*toggles[i]) (*toggles[i])->setIsOnWithoutNotify(i == density);
+}
+
+void TrafficFlow::Off() { choose(0); }
+void TrafficFlow::Light() { choose(1); }
+void TrafficFlow::Normal() { choose(2); }
+void TrafficFlow::Heavy() { choose(3); }
+
+void TrafficFlow::choose(int level) {
+    density = level;
+    engine().store().saveInt("TrafficDensity", level);
+}
+
+float TrafficFlow::perKilometre() const {
+    switch (density) {
+        case 1: return lightDensity;
+        case 2: return normalDensity;
+        case 3: return heavyDensity;
+        default: return 0;
+    }
+}
+
+void TrafficFlow::onDisabled() {
+    for (std::size_t i = bodies_.size(); i-- > 0;) releaseBody(i);
+    if (model_)
+        for (const FlowCar& c : std::vector<FlowCar>(model_->cars())) model_->remove(c.id);
+}
+
+void TrafficFlow::onStep() {
+    if (!model_) {
+        lanes_ = network ? network->laneGraph() : nullptr;
+        if (!lanes_ || cars.empty()) return;
+        model_ = std::make_unique<TrafficModel>(*lanes_, [this](int n) { return engine().random().range(0, n); });
+    }
+    const Camera* camera = Camera::main(engine());
+    const Vec3 eye = camera ? camera->transform().position() : Vec3{};
+    sinceLook_ += engine().time().deltaTime();
+    if (sinceLook_ >= lookInterval || !filled_) {
+        sinceLook_ = 0;
+        keepDensity(eye);
+        filled_ = true;
+    }
+    model_->step(engine().time().deltaTime(), obstacles());
+    knockWhereHit();
+    for (Body& body : bodies_)
+        if (const FlowCar* car = model_->car(body.car)) place(body, *car);
+}
+
+bool TrafficFlow::seen(Vec3 point) const {
+    const Camera* camera = Camera::main(engine());
+    if (!camera) return false;
+    const Transform& t = camera->transform();
+    const Frustum view(t.position(), t.rotation(), camera->fieldOfView, widestAspect, camera->nearClipPlane,
+                       camera->farClipPlane);
+    const Vec3 half{3, 3, 3};
+    return view.overlapsBox(point - half, point + half);
+}
+
+void TrafficFlow::keepDensity(Vec3 eye) {
+    // Take away what the camera has left far behind.
+    for (std::size_t i = bodies_.size(); i-- > 0;) {
+        const FlowCar* car = model_->car(bodies_[i].car);
+        const Vec3 at = car ? model_->poseOf(*car).position : Vec3{};
+        const bool stranded = car && car->speed < 0.1f && lanes_->lane(car->lane).successors.empty();
+        if (!car || ((flat(at, eye) > radius * keepBeyond || stranded || density == 0) && !seen(at))) {
+            if (car) model_->remove(car->id);
+            releaseBody(i);
+        }
+    }
+    const float wanted = perKilometre();
+    if (wanted <= 0) return;
+    // The stretches of lane within reach, a point every 100 m.
+    std::vector<std::pair<LaneId, float>> near;
+    for (const LaneGraph::Lane& lane : lanes_->lanes())
+        for (float d = sampleSpacing / 2; d < lane.length; d += sampleSpacing)
+            if (flat(lanes_->pose(lane.id, d).position, eye) < radius) near.push_back({lane.id, d});
+    int inReach = 0;
+    for (const FlowCar& car : model_->cars())
+        if (flat(model_->poseOf(car).position, eye) < radius) ++inReach;
+    const int target = static_cast<int>(wanted * static_cast<float>(near.size()) * sampleSpacing / 1000);
+    IntelligentDriver driver;
+    const float spacing = 1000 / wanted;
+    // At the start everything is placed at once, before a picture is shown; later only out of sight.
+    const int tries = filled_ ? 12 : target * 3;
+    for (int attempt = 0; attempt < tries && inReach < target && !near.empty(); ++attempt) {
+        const auto [lane, along] = near[static_cast<std::size_t>(engine().random().range(0, static_cast<int>(near.size())))];
+        const float d = std::clamp(along + static_cast<float>(engine().random().range(-50, 50)), 0.0f, lanes_->lane(lane).length);
+        const Vec3 at = lanes_->pose(lane, d).position;
+        if (flat(at, eye) < nearestSpawn || (filled_ && seen(at))) continue;
+        const float share = 0.8f + 0.05f * static_cast<float>(engine().random().range(0, 7));
+        IntelligentDriver mine = driver;
+        const float limit = lanes_->lane(lane).speedLimit;
+        mine.desiredSpeed = (limit > 0 ? limit : driver.desiredSpeed) * share;
+        const float speed = mine.equilibriumSpeed(spacing - 4.5f);
+        const auto id = model_->add(lane, d, speed, driver, share, 4.5f);
+        if (!id) continue;
+        spawnBody(*id);
+        ++inReach;
+    }
+}
+
+std::vector<LaneObstacle> TrafficFlow::obstacles() const {
+    std::vector<LaneObstacle> out;
+    auto onLanes = [&](const GameObject& o, float speed) {
+        const Vec3 at = o.transform().position(), forward = o.transform().forward();
+        const auto point = lanes_->nearest(at, 3);
+        if (!point) return;
+        const LanePose pose = lanes_->pose(point->lane, point->distance);
+        if (Vec3::dot(pose.forward, forward) < 0.5f) return;
+        out.push_back({point->lane, point->distance, speed, 4.5f});
+    };
+    if (const GameObject* player = engine().findActiveTagged("Player"))
+        if (const Rigidbody* body = player->getComponent<Rigidbody>())
+            onLanes(*player, Vec3::dot(body->velocity(), player->transform().forward()));
+    for (const Cart* cart : engine().findAll<Cart>())
+        if (cart->isActiveAndEnabled()) onLanes(cart->gameObject(), cart->speed);
+    for (const NavMeshAgent* agent : engine().findAll<NavMeshAgent>())
+        if (agent->isActiveAndEnabled()) onLanes(agent->gameObject(), 0);
+    // The computer-driven cars of the authored traffic run on wheels of their own.
+    std::vector<const GameObject*> wheeled;
+    for (const WheelCollider* wheel : engine().findAll<WheelCollider>()) {
+        const GameObject* car = wheel->gameObject().parent();
+        if (!car || !wheel->isActiveAndEnabled() || car->tag() == "Player") continue;
+        if (std::find(wheeled.begin(), wheeled.end(), car) != wheeled.end()) continue;
+        wheeled.push_back(car);
+        if (const Rigidbody* body = car->getComponent<Rigidbody>())
+            onLanes(*car, Vec3::dot(body->velocity(), car->transform().forward()));
+    }
+    return out;
+}
+
+void TrafficFlow::knockWhereHit() {
+    const GameObject* player = engine().findActiveTagged("Player");
+    if (!player) return;
+    const Vec3 p = player->transform().position();
+    for (const FlowCar& car : model_->cars()) {
+        const LanePose pose = model_->poseOf(car);
+        const Vec3 d = p - pose.position;
+        const float along = std::abs(Vec3::dot(d, pose.forward)), across = std::abs(Vec3::dot(d, pose.right));
+        const bool touching = along < car.length / 2 + 2.5f && across < car.width / 2 + 1.2f && std::abs(d.y) < 2;
+        if (touching && !car.knocked) model_->knock(car.id, true);
+        else if (car.knocked && !touching && car.knockedFor > knockedSeconds && d.magnitude() > clearMetres)
+            model_->knock(car.id, false);
+    }
+}
+
+void TrafficFlow::place(Body& body, const FlowCar& car) {
+    if (!body.object || !body.rigidbody) return;
+    const LanePose pose = model_->poseOf(car);
+    const float pitch = -std::asin(std::clamp(pose.forward.y, -1.0f, 1.0f)) * degrees;
+    body.rigidbody->setPosition(pose.position);
+    body.rigidbody->setRotation(Quat::euler({pitch, pose.yawDegrees, 0}));
+    body.wheelTurn += car.speed * engine().time().deltaTime() / wheelRadius * degrees;
+    body.wheelTurn = std::fmod(body.wheelTurn, 360.0f);
+    GameObject& o = *body.object;
+    for (auto& child : o.children())
+        if (child->name().starts_with("Wheel")) child->transform().setLocalEulerAngles({body.wheelTurn, 0, 0});
+    const bool blink = std::fmod(engine().time().time(), 0.7) < 0.35;
+    setActiveChild(o, "BrakeLights", car.braking() || car.knocked);
+    setActiveChild(o, "SignalLeft", blink && car.signal < 0);
+    setActiveChild(o, "SignalRight", blink && car.signal > 0);
+}
+
+TrafficFlow::Body* TrafficFlow::spawnBody(std::uint32_t car) {
+    const std::size_t kind = static_cast<std::size_t>(engine().random().range(0, static_cast<int>(cars.size())));
+    Body body;
+    auto spare = std::find_if(spare_.begin(), spare_.end(), [&](const Body& b) { return b.kind == kind && b.object; });
+    if (spare != spare_.end()) {
+        body = *spare;
+        spare_.erase(spare);
+        body.object->setActive(true);
+    } else {
+        GameObject& made = engine().scenes().instantiate(cars[kind].name, {}, {});
+        body.object = &made;
+        body.rigidbody = made.getComponent<Rigidbody>();
+        body.kind = kind;
+    }
+    body.car = car;
+    bodies_.push_back(body);
+    if (const FlowCar* c = model_->car(car)) place(bodies_.back(), *c);
+    return &bodies_.back();
+}
+
+void TrafficFlow::releaseBody(std::size_t index) {
+    Body body = bodies_[index];
+    bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (body.object) {
+        body.object->setActive(false);
+        spare_.push_back(body);
+    }
+}
+
+}  // namespace freerun

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/TemplateRef.h"
+#include "platform/traffic/TrafficModel.h"
+
+namespace freerun {
+
+class RoadNetwork;
+class Rigidbody;
+class Toggle;
+
+/// The traffic on the network's lanes around the camera: it keeps a density of cars (vehicles
+/// per km of lane) within `radius` metres, bringing new ones in where the camera cannot see them
+/// (beyond the haze, behind, round a bend) at the flow's own gap and speed, and taking away
+/// those left far behind out of sight. Each car is a copy of one of the `cars` templates, a
+/// kinematic body the flow moves every physics step; the player's car and the authored traffic
+/// are obstacles to it. A car the player runs into stops, and drives on once the player is
+/// gone. The density is the player's choice: off, light, normal or heavy (kept in the save
+/// store as "TrafficDensity", 0 to 3).
+class TrafficFlow final : public Behaviour<TrafficFlow> {
+public:
+    static const FieldTable& fields();
+
+    Ref<RoadNetwork> network;
+    std::vector<TemplateRef> cars;
+    float radius = 1200;
+    /// Vehicles per km of lane at each setting.
+    float lightDensity = 5, normalDensity = 10, heavyDensity = 20;
+    int density = 2;
+    Ref<Toggle> offToggle, lightToggle, normalToggle, heavyToggle;
+
+    void Off();
+    void Light();
+    void Normal();
+    void Heavy();
+
+    const TrafficModel* model() const { return model_.get(); }
+    int carCount() const { return model_ ? static_cast<int>(model_->cars().size()) : 0; }
+
+protected:
+    void onStart() override;
+    void onStep() override;
+    void onDisabled() override;
+
+private:
+    struct Body {
+        std::uint32_t car = 0;
+        Ref<GameObject> object;
+        Ref<Rigidbody> rigidbody;
+        std::size_t kind = 0;
+        float wheelTurn = 0;
+    };
+    void choose(int level);
+    float perKilometre() const;
+    /// Lanes near the camera, and whether a point of one is hidden from it.
+    void keepDensity(Vec3 camera);
+    bool seen(Vec3 point) const;
+    std::vector<LaneObstacle> obstacles() const;
+    void place(Body& body, const FlowCar& car);
+    void knockWhereHit();
+    Body* spawnBody(std::uint32_t car);
+    void releaseBody(std::size_t index);
+
+    std::unique_ptr<TrafficModel> model_;
+    const LaneGraph* lanes_ = nullptr;
+    std::vector<Body> bodies_;
+    std::vector<Body> spare_;
+    float sinceLook_ = 0;
+    bool filled_ = false;
+};
+
+}  // namespace freerun
