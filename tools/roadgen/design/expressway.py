@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""The expressway's design, worked out from the fixed poses it must serve.
+
+The starts of the game (and of its earlier spawners) stand where they stand; each main line is
+laid through them by points of intersection on the tangents they lie on, and its profile holds a
+straight grade through their heights. This script writes that design, the input of roadgen:
+
+    python3 tools/roadgen/design/expressway.py tools/roadgen/Expressway.json
+    build/release/tools/roadgen/roadgen tools/roadgen/Expressway.json Expressway.xodr
+
+It needs nothing beyond the Python standard library. Coordinates are OpenDRIVE's: x east, y north
+(the world's z); a start's yaw is the world's (0 north, 90 east).
+"""
+import json
+import math
+import sys
+
+W=3.5
+def hdg(yaw): return math.radians(90-yaw)
+def d(h): return (math.cos(h), math.sin(h))
+def left(h): return (-math.sin(h), math.cos(h))
+def ref_point(x, y, yaw, lane):
+    """The reference line's point beside a start in lane `lane` (1 = next to the median)."""
+    h=hdg(yaw); l=left(h)
+    return (x + l[0]*(lane-0.5)*W, y + l[1]*(lane-0.5)*W)
+def along(p, h, dist): return (p[0]+math.cos(h)*dist, p[1]+math.sin(h)*dist)
+def meet(p1,h1,p2,h2):
+    """Where the line through p1 along h1 meets the line through p2 along h2."""
+    d1=d(h1); d2=d(h2)
+    den=d1[0]*d2[1]-d1[1]*d2[0]
+    t=((p2[0]-p1[0])*d2[1]-(p2[1]-p1[1])*d2[0])/den
+    return (p1[0]+d1[0]*t, p1[1]+d1[1]*t)
+def pi(p, r=0, ls=0): return {"x":round(p[0],3),"y":round(p[1],3),"radius":r,"transition":ls}
+
+
+routes=[]
+def gradeThrough(p1, p2, heading, reach, before, after, curve=600):
+    """Profile points that hold a straight grade through two starts on a straight: one `reach`
+    metres before the first and one after the second, on the same grade, each rounded by `curve`."""
+    (a,za),(b,zb)=p1,p2
+    dist=math.dist(a,b); g=(zb-za)/dist; h=math.radians(heading)
+    pa=along(a,h,-reach); pb=along(b,h,reach)
+    return before+[{"x":pa[0],"y":pa[1],"z":za-g*reach,"curve":curve},{"x":pb[0],"y":pb[1],"z":zb+g*reach,"curve":curve}]+after
+def route(name, lanes, plan, profile, closed=False, speed=100, **kw):
+    r={"name":name,"lanes":lanes,"speed":speed,"closed":closed,"plan":plan,"profile":profile}
+    r.update(kw); routes.append(r); return r
+
+# ---- Ring A, the Central Circuit: anticlockwise outside (east along its south side), clockwise inside.
+route("CentralCircuitOuter", 3,
+      [pi((-700,-1),400,120), pi((1450,-1),400,120), pi((1450,1300),400,120), pi((-700,1300),400,120)],
+      [{"x":0,"y":-1,"z":72.2533,"curve":300}, {"x":800,"y":-1,"z":69.5868,"curve":300},
+       {"x":1450,"y":650,"z":72,"curve":400}, {"x":375,"y":1300,"z":75,"curve":400},
+       {"x":-700,"y":650,"z":74,"curve":400}], closed=True, signedAs="Central Circuit")
+route("CentralCircuitInner", 3,
+      [pi((1423.5,25.5),373.5,120), pi((-673.5,25.5),373.5,120), pi((-673.5,1273.5),373.5,120), pi((1423.5,1273.5),373.5,120)],
+      [{"x":900,"y":25.5,"z":57.9264,"curve":300}, {"x":0,"y":25.5,"z":69.2756,"curve":300},
+       {"x":-673.5,"y":650,"z":66,"curve":400}, {"x":375,"y":1273.5,"z":62,"curve":400},
+       {"x":1423.5,"y":650,"z":58,"curve":400}], closed=True, signedAs="Central Circuit")
+
+# ---- Line B: off the circuit's west side, south and east through the North Course, north to the
+# South Course; back the other way from the South Course and north into the circuit's east side.
+th=-4.5
+A=(794,-1610.82); B=(1049.77,-1622.59)
+refA=ref_point(A[0],A[1],90-th,3)   # NA1nc off in the kerb lane, NCtoSouth in the median lane
+eastPI1=meet((-710.5,500),math.radians(-90),refA,math.radians(th))
+eastPI2=along(refA,math.radians(th),(3650-refA[0])/math.cos(math.radians(th)))
+pP=ref_point(4212,2259,40,2)        # SCtoBay in the middle lane
+eastPI3=along(pP,math.radians(50),-1100)
+legH=math.atan2(eastPI3[1]-eastPI2[1],eastPI3[0]-eastPI2[0])
+P_end=along(pP,math.radians(50),900)
+route("NorthCourseEast", 3,
+      [{"ahead":300}, pi(eastPI1,600,150), pi(eastPI2,800,150), pi(eastPI3,1000,150), pi(P_end)],
+      gradeThrough((A,155.85),(B,155.542),th,450,[{"x":-710.5,"y":-600,"z":100,"curve":600}],
+                   gradeThrough((pP,168.95),(along(pP,math.radians(50),100),168.95),50,300,
+                                [{"x":eastPI2[0],"y":eastPI2[1],"z":162,"curve":800}],[])),
+      **{"from":{"route":"CentralCircuitOuter","x":-700,"y":520}}, signedAs="North Course")
+# The parallel deck beside the South Course's start, a metre higher: off the left before it, back after.
+pQ=ref_point(4206,2273,40,2)
+gQ=along(pP,math.radians(50),-700); gQl=along(gQ,math.radians(140),7)
+route("SouthCourseUpper", 2,
+      [{"ahead":120,"radius":1500}, pi(meet(along(gQl,math.radians(50),120),math.radians(51.9),pQ,math.radians(50)),1500,0),
+       pi(along(pQ,math.radians(50),450),1500,0), {"behind":120,"radius":1500}],
+      gradeThrough((pQ,169.95),(along(pQ,math.radians(50),100),169.95),50,250,[],[]),
+      **{"from":{"route":"NorthCourseEast","x":gQ[0],"y":gQ[1],"side":"left"},
+         "to":{"route":"NorthCourseEast","x":along(pP,math.radians(50),800)[0],"y":along(pP,math.radians(50),800)[1],"side":"left"}},
+      speed=80, signedAs="South Course")
+swA=ref_point(5179.4,3493.8,221,2); swB=ref_point(5133,3438,220,2)
+hsw=math.atan2(swB[1]-swA[1],swB[0]-swA[0])
+w1=(2333,-1612.05); w2=(2018,-1610.75); hw=math.atan2(w2[1]-w1[1],w2[0]-w1[0])
+legW=along(eastPI2,legH+math.pi/2,400)      # 400 m west of the eastbound's northward leg
+westPI1=meet(swA,hsw,legW,legH+math.pi)
+westPI2=meet(legW,legH+math.pi,w1,hw)
+westPI3=(1460.5, w1[1]+(1460.5-w1[0])*math.tan(hw))
+route("NorthCourseWest", 3,
+      [pi(along(swA,hsw,-900)), pi(westPI1,1000,150), pi(westPI2,600,150), pi(westPI3,300,120), {"behind":300}],
+      gradeThrough(((swA[0],swA[1]),169.782),((swB[0],swB[1]),170.05),math.degrees(hsw),350,[],
+                   gradeThrough((w1,156.75),(w2,155.97),180,400,[{"x":(westPI1[0]+westPI2[0])/2,"y":(westPI1[1]+westPI2[1])/2,"z":162,"curve":800}],
+                                [{"x":1460.5,"y":-900,"z":110,"curve":800}])),
+      to={"route":"CentralCircuitOuter","x":1450,"y":600}, signedAs="Central Circuit")
+# ---- A street on the ground under the circuit, one way round a block, for the oldest spawner's
+# start at the foot of the central circuit.
+g0=ref_point(-1,0,0,1)
+route("CircuitStreet", 2,
+      [pi((g0[0],-400),150,50), pi((g0[0],1100),150,50), pi((600,1100),150,50), pi((600,-400),150,50)],
+      [{"x":g0[0],"y":0,"z":-0.05,"curve":0}], closed=True, speed=50, signedAs="Circuit Street")
+
+# Each point's turn and the tangents either side of it, for whoever moves the points.
+for r in routes:
+    pts=[p for p in r["plan"] if "x" in p]
+    for i in range(1,len(pts)-1):
+        a,b,c=pts[i-1],pts[i],pts[i+1]
+        h1=math.atan2(b["y"]-a["y"],b["x"]-a["x"]); h2=math.atan2(c["y"]-b["y"],c["x"]-b["x"])
+        print(r["name"], i, (round(b["x"]),round(b["y"])), "turn %.1f" % math.degrees(math.remainder(h2-h1,2*math.pi)),
+              "legs %.0f %.0f" % (math.dist((a["x"],a["y"]),(b["x"],b["y"])), math.dist((b["x"],b["y"]),(c["x"],c["y"]))),
+              file=sys.stderr)
+json.dump({"name":"Expressway","routes":routes},open(sys.argv[1],'w'),indent=1)
+
