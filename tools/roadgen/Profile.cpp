@@ -36,7 +36,8 @@ Profile::Profile(std::string route, std::vector<GradePoint> points, double lengt
         const double room = run[i + 1].s - run[i].s - (run[i].curve + run[i + 1].curve) / 2;
         if (room < -1e-9) {
             std::ostringstream m;
-            m << route << ": the vertical curves at s " << run[i].s << " and " << run[i + 1].s << " overlap";
+            m << route << ": the vertical curves at s " << run[i].s << " (" << run[i].curve << " m long) and "
+              << run[i + 1].s << " (" << run[i + 1].curve << " m) overlap";
             throw DesignError(m.str());
         }
     }

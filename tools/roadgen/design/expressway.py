@@ -67,13 +67,35 @@ eastPI2=along(refA,math.radians(th),(3650-refA[0])/math.cos(math.radians(th)))
 pP=ref_point(4212,2259,40,2)        # SCtoBay in the middle lane
 eastPI3=along(pP,math.radians(50),-1100)
 legH=math.atan2(eastPI3[1]-eastPI2[1],eastPI3[0]-eastPI2[0])
-P_end=along(pP,math.radians(50),900)
+# On from the South Course as the Bay Route: north along the east, west along the bay in the north,
+# south along the west, west along the bay in the south, round the far west and back east as the
+# East Line, under the North Course's line and into the circuit's south side.
+brN=ref_point(-1189,8685,-90,1); brN2=ref_point(-1229,8685,-90,1)
+bay=ref_point(-6081,2023,-91,1)
+e1=ref_point(-4229.7,861,90,1); e2=ref_point(-3495,638,152,1)
+C1=meet(pP,math.radians(50),(6000,0),math.radians(90))
+C2=(6000,brN[1]); C3=(-4000,brN[1])
+C4=meet((-4000,0),math.radians(90),bay,math.radians(181))
+C5=meet(bay,math.radians(181),(-7000,0),math.radians(90))
+C6=(-7000,e1[1]); C7=meet(e1,0,e2,hdg(152))
+C8=meet(e2,hdg(152),(0,-11.5),0)
 route("NorthCourseEast", 3,
-      [{"ahead":300}, pi(eastPI1,600,150), pi(eastPI2,800,150), pi(eastPI3,1000,150), pi(P_end)],
-      gradeThrough((A,155.85),(B,155.542),th,450,[{"x":-710.5,"y":-600,"z":100,"curve":600}],
-                   gradeThrough((pP,168.95),(along(pP,math.radians(50),100),168.95),50,300,
-                                [{"x":eastPI2[0],"y":eastPI2[1],"z":162,"curve":800}],[])),
-      **{"from":{"route":"CentralCircuitOuter","x":-700,"y":520}}, signedAs="North Course")
+      [{"ahead":300}, pi(eastPI1,600,150), pi(eastPI2,800,150), pi(eastPI3,1000,150),
+       pi(C1,800,150), pi(C2,800,150), pi(C3,800,150), pi(C4,600,150), pi(C5,450,150), pi(C6,450,150),
+       pi(C7,300,100), pi(C8,600,150), {"behind":400,"radius":0}],
+      gradeThrough((A,155.85),(B,155.542),th,450,[{"x":-710.5,"y":-300,"z":100,"curve":500}],
+        gradeThrough((pP,168.95),(along(pP,math.radians(50),100),168.95),50,300,
+          [{"x":eastPI2[0],"y":eastPI2[1],"z":162,"curve":800}],
+          [{"x":C1[0],"y":C1[1],"z":160,"curve":1000},{"x":6000,"y":6500,"z":120,"curve":1000}]
+          + gradeThrough((brN,68.04),(brN2,68.15),180,400,[],[])
+          + [{"x":-4000,"y":6000,"z":120,"curve":1000}]
+          + gradeThrough((bay,161.40),(along(bay,math.radians(181),100),161.40),181,250,[],[],curve=400)
+          + [{"x":-7000,"y":1300,"z":185,"curve":600}]
+          + [{"x":e1[0]-400,"y":e1[1],"z":199.85-0.0024*400,"curve":400},
+             {"x":along(e2,hdg(152),400)[0],"y":along(e2,hdg(152),400)[1],"z":201.91+0.0024*400,"curve":400},
+             {"x":-900,"y":-11.5,"z":83,"curve":800}])),
+      **{"from":{"route":"CentralCircuitOuter","x":-700,"y":520},
+         "to":{"route":"CentralCircuitOuter","x":-60,"y":-1}}, signedAs="North Course")
 # The parallel deck beside the South Course's start, a metre higher: off the left before it, back after.
 pQ=ref_point(4206,2273,40,2)
 gQ=along(pP,math.radians(50),-700); gQl=along(gQ,math.radians(140),7)
@@ -91,9 +113,19 @@ legW=along(eastPI2,legH+math.pi/2,400)      # 400 m west of the eastbound's nort
 westPI1=meet(swA,hsw,legW,legH+math.pi)
 westPI2=meet(legW,legH+math.pi,w1,hw)
 westPI3=(1460.5, w1[1]+(1460.5-w1[0])*math.tan(hw))
+# The Bay Route's other way: north along the west from its start there, east along the north bay,
+# south along the east, into the South Course's south-west way.
+bn=ref_point(-3487.64,2204.04,-37,1)
+N1=meet(bn,hdg(-37),(-3950,0),math.radians(90))
+N2=(-3950,8640); N3=(5950,8640)
+N4=meet(N3,math.radians(-90),swA,hsw)
 route("NorthCourseWest", 3,
-      [pi(along(swA,hsw,-900)), pi(westPI1,1000,150), pi(westPI2,600,150), pi(westPI3,300,120), {"behind":300}],
-      gradeThrough(((swA[0],swA[1]),169.782),((swB[0],swB[1]),170.05),math.degrees(hsw),350,[],
+      [pi(along(bn,hdg(-37),-600)), pi(N1,600,150), pi(N2,750,150), pi(N3,750,150), pi(N4,800,150),
+       pi(westPI1,1000,150), pi(westPI2,600,150), pi(westPI3,300,120), {"behind":300}],
+      gradeThrough((bn,200.81),(along(bn,hdg(-37),100),200.81),90+37,300,[],[])
+      + [{"x":-3950,"y":6000,"z":130,"curve":1000},{"x":1200,"y":8640,"z":90,"curve":1000},
+         {"x":5950,"y":6500,"z":130,"curve":1000}]
+      + gradeThrough(((swA[0],swA[1]),169.782),((swB[0],swB[1]),170.05),math.degrees(hsw),350,[],
                    gradeThrough((w1,156.75),(w2,155.97),180,400,[{"x":(westPI1[0]+westPI2[0])/2,"y":(westPI1[1]+westPI2[1])/2,"z":162,"curve":800}],
                                 [{"x":1460.5,"y":-900,"z":110,"curve":800}])),
       to={"route":"CentralCircuitOuter","x":1450,"y":600}, signedAs="Central Circuit")
