@@ -129,6 +129,24 @@ route("NorthCourseWest", 3,
                    gradeThrough((w1,156.75),(w2,155.97),180,400,[{"x":(westPI1[0]+westPI2[0])/2,"y":(westPI1[1]+westPI2[1])/2,"z":162,"curve":800}],
                                 [{"x":1460.5,"y":-900,"z":110,"curve":800}])),
       to={"route":"CentralCircuitOuter","x":1450,"y":600}, signedAs="Central Circuit")
+# ---- The Urban Loop: one way clockwise round its outside, anticlockwise round its inside, the
+# two starts on its west side, 24 m apart with the anticlockwise way inside. The inside way runs
+# 4 degrees off the outside one, so it turns away east just past its start before they meet.
+def axis(yaw): return (math.sin(math.radians(yaw)),math.cos(math.radians(yaw))), (math.cos(math.radians(yaw)),-math.sin(math.radians(yaw)))
+def at(p,u,v,a,b): return (p[0]+u[0]*a+v[0]*b, p[1]+u[1]*a+v[1]*b)
+U,V=axis(31); Ui,Vi=axis(35)
+loopCW=ref_point(-1750.44,3607.5,31,2)
+loopCCW=ref_point(-1763.41,3538.58,215,2)
+LW=900; LWi=740
+loopSW=at(loopCW,U,V,-700,0); loopNW=at(loopCW,U,V,1300,0)
+route("UrbanLoopClockwise", 3,
+      [pi(loopSW,350,120), pi(loopNW,350,120), pi(at(loopNW,U,V,0,LW),350,120), pi(at(loopSW,U,V,0,LW),350,120)],
+      [{"x":loopCW[0],"y":loopCW[1],"z":122.70,"curve":0}], closed=True, signedAs="Urban Loop")
+loopiNW=at(loopCCW,Ui,Vi,1150,0); loopiSW=at(loopCCW,Ui,Vi,-390,0)
+route("UrbanLoopAnticlockwise", 3,
+      [pi(loopiNW,300,100), pi(loopiSW,300,100), pi(at(loopiSW,Ui,Vi,0,LWi),300,100), pi(at(loopiNW,Ui,Vi,0,LWi),300,100)],
+      [{"x":loopCCW[0],"y":loopCCW[1],"z":122.70,"curve":0}], closed=True, signedAs="Urban Loop")
+
 # ---- A street on the ground under the circuit, one way round a block, for the oldest spawner's
 # start at the foot of the central circuit.
 g0=ref_point(-1,0,0,1)
