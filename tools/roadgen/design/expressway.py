@@ -57,6 +57,24 @@ route("CentralCircuitInner", 3,
        {"x":-673.5,"y":650,"z":66,"curve":400}, {"x":375,"y":1273.5,"z":62,"curve":400},
        {"x":1423.5,"y":650,"z":58,"curve":400}], closed=True, signedAs="Central Circuit")
 
+# ---- The Urban Loop: one way clockwise round its outside, anticlockwise round its inside, the
+# two starts on its west side, 24 m apart with the anticlockwise way inside. The inside way runs
+# 4 degrees off the outside one, so it turns away east just past its start before they meet.
+def axis(yaw): return (math.sin(math.radians(yaw)),math.cos(math.radians(yaw))), (math.cos(math.radians(yaw)),-math.sin(math.radians(yaw)))
+def at(p,u,v,a,b): return (p[0]+u[0]*a+v[0]*b, p[1]+u[1]*a+v[1]*b)
+U,V=axis(31); Ui,Vi=axis(35)
+loopCW=ref_point(-1750.44,3607.5,31,2)
+loopCCW=ref_point(-1763.41,3538.58,215,2)
+LW=1200; LWi=1040
+loopSW=at(loopCW,U,V,-700,0); loopNW=at(loopCW,U,V,1300,0)
+route("UrbanLoopClockwise", 3,
+      [pi(loopSW,350,120), pi(loopNW,350,120), pi(at(loopNW,U,V,0,LW),350,120), pi(at(loopSW,U,V,0,LW),350,120)],
+      [{"x":loopCW[0],"y":loopCW[1],"z":122.70,"curve":0}], closed=True, signedAs="Urban Loop")
+loopiNW=at(loopCCW,Ui,Vi,1150,0); loopiSW=at(loopCCW,Ui,Vi,-390,0)
+route("UrbanLoopAnticlockwise", 3,
+      [pi(loopiNW,300,100), pi(loopiSW,300,100), pi(at(loopiSW,Ui,Vi,0,LWi),300,100), pi(at(loopiNW,Ui,Vi,0,LWi),300,100)],
+      [{"x":loopCCW[0],"y":loopCCW[1],"z":122.70,"curve":0}], closed=True, signedAs="Urban Loop")
+
 # ---- Line B: off the circuit's west side, south and east through the North Course, north to the
 # South Course; back the other way from the South Course and north into the circuit's east side.
 th=-4.5
@@ -119,8 +137,13 @@ bn=ref_point(-3487.64,2204.04,-37,1)
 N1=meet(bn,hdg(-37),(-3950,0),math.radians(90))
 N2=(-3950,8640); N3=(5950,8640)
 N4=meet(N3,math.radians(-90),swA,hsw)
+# It leaves the Urban Loop's outside way on the loop's outer side, south-west down to the bay.
+lbGore=at(loopSW,U,V,0,450)
+lbStart=at(lbGore,U,V,-10.5,0)
+D1=along(lbStart,math.atan2(-V[1],-V[0]),350)
+D2=along(bn,hdg(-37),-800)
 route("NorthCourseWest", 3,
-      [pi(along(bn,hdg(-37),-600)), pi(N1,600,150), pi(N2,750,150), pi(N3,750,150), pi(N4,800,150),
+      [{"ahead":350,"radius":300,"transition":100}, pi(D2,500,150), pi(N1,600,150), pi(N2,750,150), pi(N3,750,150), pi(N4,800,150),
        pi(westPI1,1000,150), pi(westPI2,600,150), pi(westPI3,300,120), {"behind":300}],
       gradeThrough((bn,200.81),(along(bn,hdg(-37),100),200.81),90+37,300,[],[])
       + [{"x":-3950,"y":6000,"z":130,"curve":1000},{"x":1200,"y":8640,"z":90,"curve":1000},
@@ -128,24 +151,20 @@ route("NorthCourseWest", 3,
       + gradeThrough(((swA[0],swA[1]),169.782),((swB[0],swB[1]),170.05),math.degrees(hsw),350,[],
                    gradeThrough((w1,156.75),(w2,155.97),180,400,[{"x":(westPI1[0]+westPI2[0])/2,"y":(westPI1[1]+westPI2[1])/2,"z":162,"curve":800}],
                                 [{"x":1460.5,"y":-900,"z":110,"curve":800}])),
-      to={"route":"CentralCircuitOuter","x":1450,"y":600}, signedAs="Central Circuit")
-# ---- The Urban Loop: one way clockwise round its outside, anticlockwise round its inside, the
-# two starts on its west side, 24 m apart with the anticlockwise way inside. The inside way runs
-# 4 degrees off the outside one, so it turns away east just past its start before they meet.
-def axis(yaw): return (math.sin(math.radians(yaw)),math.cos(math.radians(yaw))), (math.cos(math.radians(yaw)),-math.sin(math.radians(yaw)))
-def at(p,u,v,a,b): return (p[0]+u[0]*a+v[0]*b, p[1]+u[1]*a+v[1]*b)
-U,V=axis(31); Ui,Vi=axis(35)
-loopCW=ref_point(-1750.44,3607.5,31,2)
-loopCCW=ref_point(-1763.41,3538.58,215,2)
-LW=900; LWi=740
-loopSW=at(loopCW,U,V,-700,0); loopNW=at(loopCW,U,V,1300,0)
-route("UrbanLoopClockwise", 3,
-      [pi(loopSW,350,120), pi(loopNW,350,120), pi(at(loopNW,U,V,0,LW),350,120), pi(at(loopSW,U,V,0,LW),350,120)],
-      [{"x":loopCW[0],"y":loopCW[1],"z":122.70,"curve":0}], closed=True, signedAs="Urban Loop")
-loopiNW=at(loopCCW,Ui,Vi,1150,0); loopiSW=at(loopCCW,Ui,Vi,-390,0)
-route("UrbanLoopAnticlockwise", 3,
-      [pi(loopiNW,300,100), pi(loopiSW,300,100), pi(at(loopiSW,Ui,Vi,0,LWi),300,100), pi(at(loopiNW,Ui,Vi,0,LWi),300,100)],
-      [{"x":loopCCW[0],"y":loopCCW[1],"z":122.70,"curve":0}], closed=True, signedAs="Urban Loop")
+      **{"from":{"route":"UrbanLoopClockwise","x":lbGore[0],"y":lbGore[1],"side":"left"},
+         "to":{"route":"CentralCircuitOuter","x":1450,"y":600}}, signedAs="Central Circuit")
+# Off the Bay Route's northbound west side, east past the older patrol's start into the Urban
+# Loop's west side.
+sts=ref_point(-2563,3729,52,1)
+blEnd=at(loopCW,U,V,500,-7)
+blQ1=along(sts,hdg(52),250)
+route("BayToLoop", 2,
+      [{"ahead":420,"radius":300,"transition":100}, pi(along(sts,hdg(52),-400),1500,0), pi(blQ1,400,100),
+       {"behind":250,"radius":300,"transition":100}],
+      gradeThrough((sts,122.09),(along(sts,hdg(52),60),122.09),52,120,[],[],curve=160),
+      **{"from":{"route":"NorthCourseWest","x":along(bn,hdg(-37),450)[0],"y":along(bn,hdg(-37),450)[1]},
+         "to":{"route":"UrbanLoopClockwise","x":at(loopCW,U,V,500,0)[0],"y":at(loopCW,U,V,500,0)[1],"side":"left"}},
+      speed=70, signedAs="Urban Loop")
 
 # ---- A street on the ground under the circuit, one way round a block, for the oldest spawner's
 # start at the foot of the central circuit.
