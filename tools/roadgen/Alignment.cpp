@@ -159,29 +159,33 @@ double Alignment::curvature(double s) const {
     return 0;
 }
 
-double Alignment::project(double x, double y) const {
+double Alignment::project(double x, double y, double from, double to) const {
+    if (!closed_) {
+        from = std::max(0.0, from);
+        to = std::min(length_, to);
+    }
     // A coarse walk finds the stretch, a golden-section search the point.
     constexpr double step = 2;
-    double best = 0, bestD2 = 1e300;
-    for (double s = 0; s <= length_; s += step) {
-        const PlanPose p = pose(s);
-        const double d2 = (p.x - x) * (p.x - x) + (p.y - y) * (p.y - y);
-        if (d2 < bestD2) {
-            bestD2 = d2;
-            best = s;
-        }
-    }
-    double lo = std::max(0.0, best - step), hi = std::min(length_, best + step);
     auto d2 = [&](double s) {
         const PlanPose p = pose(s);
         return (p.x - x) * (p.x - x) + (p.y - y) * (p.y - y);
     };
+    double best = from, bestD2 = 1e300;
+    for (double s = from; s <= to; s += step) {
+        const double d = d2(s);
+        if (d < bestD2) {
+            bestD2 = d;
+            best = s;
+        }
+    }
+    double lo = std::max(from, best - step), hi = std::min(to, best + step);
     for (int i = 0; i < 60; ++i) {
         const double a = lo + (hi - lo) * 0.382, b = lo + (hi - lo) * 0.618;
         if (d2(a) < d2(b)) hi = b;
         else lo = a;
     }
-    return (lo + hi) / 2;
+    const double s = (lo + hi) / 2;
+    return closed_ ? std::fmod(std::fmod(s, length_) + length_, length_) : s;
 }
 
 std::vector<PlanElement> Alignment::piece(double from, double to) const {

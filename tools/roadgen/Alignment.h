@@ -48,7 +48,10 @@ public:
     PlanPose pose(double s) const;
     double curvature(double s) const;
     /// The s of the point of the plan nearest (x, y), searched over the whole plan.
-    double project(double x, double y) const;
+    double project(double x, double y) const { return project(x, y, 0, length_); }
+    /// The same, searched over [from, to] only (round a closed plan, `from` may be negative and
+    /// `to` past its length); the answer lies in [0, length).
+    double project(double x, double y, double from, double to) const;
     /// The elements over [from, to), cut where they straddle the ends and counted from `from`.
     std::vector<PlanElement> piece(double from, double to) const;
 

@@ -53,6 +53,7 @@ struct Template {
     double rightShoulder = 2.5;
     /// A deceleration or acceleration lane at full width before a taper.
     double auxiliary = 200;
+    /// Per lane the branch brings.
     double taper = 80;
     /// The connecting roads of a junction: where the decks part or meet.
     double gore = 30;

@@ -115,21 +115,18 @@ void Network::layOutBranch(Route& route, const Template& section) {
     const RouteDesign& r = *route.design;
     std::vector<IntersectionPoint> points;
     std::vector<GradePoint> grades;
-    double startZ = 0, startGrade = 0, endZ = 0, endGrade = 0;
     double startS = 0, endS = 0;
     // On the kerb side the branch's reference line runs along the outer edge of the lanes it
     // leaves or joins; on the median side its lanes end where theirs begin.
-    auto besideLanes = [&](const Route& other, double s, bool left, double& z, double& g) {
+    auto besideLanes = [&](const Route& other, double s, bool left) {
         const PlanPose p = other.plan->pose(s);
         const double out = left ? -r.lanes * section.laneWidth : other.design->lanes * section.laneWidth;
-        z = other.profile->elevation(s);
-        g = other.profile->grade(s);
         return PlanPose{p.x + std::sin(p.heading) * out, p.y - std::cos(p.heading) * out, p.heading};
     };
     if (r.from) {
         const Route& from = routes_.at(r.from->route);
         startS = from.plan->project(r.from->x, r.from->y);
-        const PlanPose start = besideLanes(from, startS, r.from->left, startZ, startGrade);
+        const PlanPose start = besideLanes(from, startS, r.from->left);
         points.push_back({start.x, start.y, 0, 0});
         points.push_back({start.x + std::cos(start.heading) * r.ahead.distance,
                           start.y + std::sin(start.heading) * r.ahead.distance, r.ahead.radius, r.ahead.transition});
@@ -138,27 +135,108 @@ void Network::layOutBranch(Route& route, const Template& section) {
     if (r.to) {
         const Route& to = routes_.at(r.to->route);
         endS = to.plan->project(r.to->x, r.to->y);
-        const PlanPose end = besideLanes(to, endS, r.to->left, endZ, endGrade);
+        const PlanPose end = besideLanes(to, endS, r.to->left);
         points.push_back({end.x - std::cos(end.heading) * r.behind.distance,
                           end.y - std::sin(end.heading) * r.behind.distance, r.behind.radius, r.behind.transition});
         points.push_back({end.x, end.y, 0, 0});
     }
     route.plan = std::make_unique<Alignment>(r.name, points, false);
     const double length = route.plan->length();
-    // The deck leaves at the grade of the road it leaves, and joins at the grade it joins.
-    const double lead = section.gore + 40;
-    if (r.from) {
-        grades.push_back({0, startZ, 0});
-        grades.push_back({lead, startZ + startGrade * lead, 60});
-    }
+    if (r.from) route.startGore = clearOf(route, routes_.at(r.from->route), true, r.from->left, startS, section);
+    if (r.to) route.endGore = clearOf(route, routes_.at(r.to->route), false, r.to->left, endS, section);
+    const double startGore = r.from ? route.startGore->branch : 0, endGore = r.to ? route.endGore->branch : 0;
+    if (startGore + endGore > length - 1)
+        throw DesignError("route " + r.name + " never comes clear of the routes it leaves and joins");
+
+    // Through a junction the branch's deck lies level with the one beside it, so there its
+    // profile follows that deck, and a little beyond. The points are set below the surface by
+    // what its bend would add, so the parabolas rounding them lie on it.
+    auto follow = [&](const Route& other, double otherS, bool atStart, double fromS, double toS) {
+        constexpr double step = 10;
+        auto surface = [&](double s) {
+            const PlanPose p = route.plan->pose(std::clamp(s, 0.0, length));
+            const double guess = atStart ? otherS + s : otherS - (length - s);
+            const double near = other.plan->project(p.x, p.y, guess - 60, guess + 60);
+            return other.profile->elevation(near);
+        };
+        const int n = static_cast<int>(std::ceil((toS - fromS) / step));
+        for (int i = 0; i <= n; ++i) {
+            const double s = fromS + (toS - fromS) * i / n;
+            const bool end = s <= 1e-9 || s >= length - 1e-9;
+            const double bend = end ? 0 : surface(s - step) - 2 * surface(s) + surface(s + step);
+            grades.push_back({s, surface(s) - bend / 8, end ? 0 : (toS - fromS) / n});
+        }
+    };
+    const double lead = 40;
+    if (r.from) follow(routes_.at(r.from->route), startS, true, 0, std::min(startGore + lead, length / 2));
     for (const ProfilePoint& p : r.profile) grades.push_back({route.plan->project(p.x, p.y), p.z, p.curve});
-    if (r.to) {
-        grades.push_back({length - lead, endZ - endGrade * lead, 60});
-        grades.push_back({length, endZ, 0});
-    }
+    if (r.to) follow(routes_.at(r.to->route), endS, false, std::max(length - endGore - lead, length / 2), length);
     route.profile = std::make_unique<Profile>(r.name, grades, length, false);
-    if (r.from) routes_.at(r.from->route).events.push_back({Event::Kind::Diverge, startS, r.lanes, r.from->left, r.name, ""});
-    if (r.to) routes_.at(r.to->route).events.push_back({Event::Kind::Merge, endS, r.lanes, r.to->left, r.name, ""});
+    if (r.from)
+        routes_.at(r.from->route).events.push_back({Event::Kind::Diverge, startS, route.startGore->main, startGore, r.lanes, r.from->left, r.name, ""});
+    if (r.to)
+        routes_.at(r.to->route).events.push_back({Event::Kind::Merge, endS, route.endGore->main, endGore, r.lanes, r.to->left, r.name, ""});
+}
+
+Network::Gore Network::clearOf(const Route& branch, const Route& other, bool atStart, bool left, double otherS,
+                              const Template& section) const {
+    // The decks' edges a metre apart: the shoulders between the lanes and room for a barrier.
+    const double apart = section.leftShoulder + section.rightShoulder + 1.0;
+    const double w = section.laneWidth, length = branch.plan->length();
+    const int branchLanes = branch.design->lanes, otherLanes = other.design->lanes;
+    Gore gore;
+    gore.left = left;
+    double guess = otherS;
+    std::vector<double> onOther;
+    for (double d = 0; d <= length; d += 1) {
+        const double s = atStart ? d : length - d;
+        const PlanPose p = branch.plan->pose(s);
+        const double os = other.plan->project(p.x, p.y, guess - 30, guess + 30);
+        guess = os;
+        onOther.push_back(os);
+        const PlanPose o = other.plan->pose(os);
+        const double right = (p.x - o.x) * std::sin(o.heading) - (p.y - o.y) * std::cos(o.heading);
+        gore.between.push_back(left ? -right - branchLanes * w : right - otherLanes * w);
+        if (gore.between.back() >= apart && d >= section.gore) {
+            gore.branch = d;
+            // The other route's junction ends a little short of the nose, so the branch's
+            // paved gore still lies beside the start of its next road.
+            const double nose = onOther[onOther.size() - 6];
+            double along = atStart ? nose - otherS : otherS - nose;
+            if (other.design->closed) along = std::fmod(std::fmod(along, other.plan->length()) + other.plan->length(), other.plan->length());
+            gore.main = std::max(along, section.gore);
+            return gore;
+        }
+    }
+    throw DesignError("route " + branch.design->name + " never comes clear of " + other.design->name);
+}
+
+std::vector<WidthPiece> Network::goreShoulder(const Gore& gore, bool atStart, double shoulder, double otherShoulder) {
+    // Cubic pieces through the widths every few metres, with slopes from their neighbours.
+    constexpr int step = 5;
+    const int last = static_cast<int>(gore.between.size()) - 1;
+    std::vector<double> at, widths;
+    for (int d = 0;; d = std::min(d + step, last)) {
+        at.push_back(atStart ? d : last - d);
+        widths.push_back(std::max(shoulder, gore.between[static_cast<std::size_t>(d)] - otherShoulder + 0.3));
+        if (d == last) break;
+    }
+    if (!atStart) {
+        std::reverse(at.begin(), at.end());
+        std::reverse(widths.begin(), widths.end());
+    }
+    const std::size_t n = at.size();
+    auto slope = [&](std::size_t i) {
+        const std::size_t a = i == 0 ? 0 : i - 1, b = std::min(i + 1, n - 1);
+        return (widths[b] - widths[a]) / (at[b] - at[a]);
+    };
+    std::vector<WidthPiece> pieces;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const double h = at[i + 1] - at[i], rise = (widths[i + 1] - widths[i]) / h;
+        const double m0 = slope(i), m1 = slope(i + 1);
+        pieces.push_back({at[i], widths[i], m0, (3 * rise - 2 * m0 - m1) / h, (m0 + m1 - 2 * rise) / (h * h)});
+    }
+    return pieces;
 }
 
 void Network::cut(Route& route, const Template& section) {
@@ -173,16 +251,16 @@ void Network::cut(Route& route, const Template& section) {
     // where the route they leave is cut, and found again by the branch.
     for (Event& e : route.events) {
         if (e.junction.empty()) e.junction = nextId();
-        if (e.kind == Event::Kind::Diverge) spans.push_back({e.s, e.s + section.gore, e.junction});
-        else spans.push_back({e.s - section.gore, e.s, e.junction});
+        if (e.kind == Event::Kind::Diverge) spans.push_back({e.s, e.s + e.mainGore, e.junction});
+        else spans.push_back({e.s - e.mainGore, e.s, e.junction});
     }
     for (const Attachment* a : {r.from ? &*r.from : nullptr, r.to ? &*r.to : nullptr}) {
         if (!a) continue;
         for (const Event& e : routes_.at(a->route).events)
             if (e.branch == r.name && (e.kind == Event::Kind::Diverge) == (a == &*r.from)) {
                 if (e.junction.empty()) throw DesignError("route " + r.name + " is cut before " + a->route);
-                if (e.kind == Event::Kind::Diverge) spans.push_back({0, section.gore, e.junction});
-                else spans.push_back({length - section.gore, length, e.junction});
+                if (e.kind == Event::Kind::Diverge) spans.push_back({0, e.branchGore, e.junction});
+                else spans.push_back({length - e.branchGore, length, e.junction});
             }
     }
     std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
@@ -229,11 +307,14 @@ void Network::laneSections(const Route& route, RoadOut& road, Route::Piece& piec
     std::vector<AuxiliaryLanes> aux;
     if (!connecting) {
         for (const Event& e : route.events) {
+            // Each lane a branch brings widens (or narrows) over a taper of its own, so lanes
+            // nearer the edge bend no more sharply than the first.
+            const double taper = section.taper * e.lanes;
             if (e.kind == Event::Kind::Diverge) {
                 const double full = e.s - section.auxiliary;
-                aux.push_back({full - section.taper, full, e.s, e.s, e.lanes, e.left});
+                aux.push_back({full - taper, full, e.s, e.s, e.lanes, e.left});
             } else {
-                aux.push_back({e.s, e.s, e.s + section.auxiliary, e.s + section.auxiliary + section.taper, e.lanes, e.left});
+                aux.push_back({e.s, e.s, e.s + section.auxiliary, e.s + section.auxiliary + taper, e.lanes, e.left});
             }
         }
         // An acceleration lane that runs into the next deceleration lane on its side becomes one
@@ -291,7 +372,16 @@ void Network::laneSections(const Route& route, RoadOut& road, Route::Piece& piec
         const Layout* after = k + 1 < spans.size() ? &spans[k + 1].layout : nullptr;
         SectionOut sec;
         sec.s = sp.a - from;
-        sec.left.push_back({1, "shoulder", {{0, section.leftShoulder, 0, 0, 0}}, "none", {}, {}});
+        // The branch's shoulder beside the route it leaves or joins paves the gore between them.
+        const Gore* gore = !connecting ? nullptr
+                           : from < 1e-9 && route.startGore ? &*route.startGore
+                           : to > length - 1e-9 && route.endGore ? &*route.endGore : nullptr;
+        const bool atStart = gore == (route.startGore ? &*route.startGore : nullptr);
+        auto shoulderOf = [&](bool leftSide, double width, double otherWidth) -> std::vector<WidthPiece> {
+            if (gore && gore->left != leftSide) return goreShoulder(*gore, atStart, width, otherWidth);
+            return {{0, width, 0, 0, 0}};
+        };
+        sec.left.push_back({1, "shoulder", shoulderOf(true, section.leftShoulder, section.rightShoulder), "none", {}, {}});
         // Extra lanes on the median side come first, then the route's own, then those on the kerb side.
         for (int j = 1; j <= here.left; ++j) {
             const int id = -j;
@@ -315,7 +405,7 @@ void Network::laneSections(const Route& route, RoadOut& road, Route::Piece& piec
             sec.right.push_back(lane);
         }
         const int shoulder = -(here.left + here.own + here.right + 1);
-        sec.right.push_back({shoulder, "shoulder", {{0, section.rightShoulder, 0, 0, 0}}, "none", {}, {}});
+        sec.right.push_back({shoulder, "shoulder", shoulderOf(false, section.rightShoulder, section.leftShoulder), "none", {}, {}});
         road.sections.push_back(std::move(sec));
         // Lanes added on the median side push the centre line out so the route's own lanes stay put.
         const bool offsetBefore = before && before->left > 0;

@@ -86,7 +86,9 @@ private:
     struct Event {
         enum class Kind { Diverge, Merge };
         Kind kind;
-        double s;             // the gore's tip on this route
+        double s;             // where the branch's lanes part from (or meet) this route's
+        double mainGore;      // the junction's length along this route, and along the branch:
+        double branchGore;    // as far as their decks lie beside each other
         int lanes;            // the branch's lanes
         bool left;            // on the median side
         std::string branch;   // the branch route
@@ -98,11 +100,21 @@ private:
         int left = 0, own = 0, right = 0;
         int ownId(int i) const { return -(left + i); }
     };
+    /// Where a branch's deck lies beside the deck of the route it leaves or joins.
+    struct Gore {
+        /// The junction's length along the branch and along the other route.
+        double branch = 0, main = 0;
+        /// Metre by metre from where the lanes part (or meet), the room between the other
+        /// route's lanes and the branch's.
+        std::vector<double> between;
+        bool left = false;
+    };
     struct Route {
         const RouteDesign* design = nullptr;
         std::unique_ptr<Alignment> plan;
         std::unique_ptr<Profile> profile;
         std::vector<Event> events;
+        std::optional<Gore> startGore, endGore;
         /// The roads the route was cut into, in order, with their spans on the route.
         struct Piece {
             double from, to;
@@ -115,6 +127,12 @@ private:
 
     void layOut(const Design& design);
     void layOutBranch(Route& route, const Template& section);
+    /// Where a branch's deck comes clear of the deck of `other`, which it leaves at its start
+    /// (or joins at its end) at `otherS`.
+    Gore clearOf(const Route& branch, const Route& other, bool atStart, bool left, double otherS, const Template& section) const;
+    /// The shoulder of a branch's connecting road on the side of the route beside it, widened
+    /// so the gore between the two is paved up to its nose.
+    static std::vector<WidthPiece> goreShoulder(const Gore& gore, bool atStart, double shoulder, double otherShoulder);
     void cut(Route& route, const Template& section);
     void link();
     /// The lane sections of a road over [from, to) of a route, its lane offset, and the lanes of

@@ -56,7 +56,7 @@ Profile::Profile(std::string route, std::vector<GradePoint> points, double lengt
     // Keep what covers [0, length), the first piece moved to start at 0.
     for (std::size_t i = 0; i < all.size(); ++i) {
         const double end = i + 1 < all.size() ? all[i + 1].s : std::numeric_limits<double>::infinity();
-        if (end <= 0 || all[i].s >= length) continue;
+        if (end <= 0 || all[i].s >= length || end - all[i].s <= 1e-9) continue;
         ElevationPiece p = all[i];
         if (p.s < 0) {
             const double ds = -p.s;

@@ -120,7 +120,7 @@ gQ=along(pP,math.radians(50),-700); gQl=along(gQ,math.radians(140),7)
 route("SouthCourseUpper", 2,
       [{"ahead":120,"radius":1500}, pi(meet(along(gQl,math.radians(50),120),math.radians(51.9),pQ,math.radians(50)),1500,0),
        pi(along(pQ,math.radians(50),450),1500,0), {"behind":120,"radius":1500}],
-      gradeThrough((pQ,169.95),(along(pQ,math.radians(50),100),169.95),50,250,[],[]),
+      gradeThrough((pQ,169.95),(along(pQ,math.radians(50),100),169.95),50,200,[],[],curve=300),
       **{"from":{"route":"NorthCourseEast","x":gQ[0],"y":gQ[1],"side":"left"},
          "to":{"route":"NorthCourseEast","x":along(pP,math.radians(50),800)[0],"y":along(pP,math.radians(50),800)[1],"side":"left"}},
       speed=80, signedAs="South Course")
@@ -150,7 +150,7 @@ route("NorthCourseWest", 3,
          {"x":5950,"y":6500,"z":130,"curve":1000}]
       + gradeThrough(((swA[0],swA[1]),169.782),((swB[0],swB[1]),170.05),math.degrees(hsw),350,[],
                    gradeThrough((w1,156.75),(w2,155.97),180,400,[{"x":(westPI1[0]+westPI2[0])/2,"y":(westPI1[1]+westPI2[1])/2,"z":162,"curve":800}],
-                                [{"x":1460.5,"y":-900,"z":110,"curve":800}])),
+                                [{"x":1460.5,"y":-500,"z":105,"curve":800}])),
       **{"from":{"route":"UrbanLoopClockwise","x":lbGore[0],"y":lbGore[1],"side":"left"},
          "to":{"route":"CentralCircuitOuter","x":1450,"y":600}}, signedAs="Central Circuit")
 # Off the Bay Route's northbound west side, east past the older patrol's start into the Urban
@@ -170,7 +170,7 @@ route("BayToLoop", 2,
 # start at the foot of the central circuit.
 g0=ref_point(-1,0,0,1)
 route("CircuitStreet", 2,
-      [pi((g0[0],-400),150,50), pi((g0[0],1100),150,50), pi((600,1100),150,50), pi((600,-400),150,50)],
+      [pi((g0[0],-400),300,60), pi((g0[0],1100),300,60), pi((700,1100),300,60), pi((700,-400),300,60)],
       [{"x":g0[0],"y":0,"z":-0.05,"curve":0}], closed=True, speed=50, signedAs="Circuit Street")
 
 # Each point's turn and the tangents either side of it, for whoever moves the points.
