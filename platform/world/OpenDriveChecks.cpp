@@ -172,8 +172,13 @@ void OpenDriveChecks::shape(const OpenDriveRoad& road, OpenDriveDiagnostics& dia
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const PlanGeometry& piece = *pieces[i];
         const std::string at = place + ", <planView>/<geometry> " + std::to_string(i) + " (s = " + metres(piece.start()) + ")";
-        mismatch(diag, at, "the curve it draws is " + metres(piece.drawnLength()) + " long, not " + metres(piece.length()),
-                 std::abs(piece.drawnLength() - piece.length()));
+        const std::string drawn = "the curve it draws is " + metres(piece.drawnLength()) + " long, not " + metres(piece.length());
+        const double stretch = std::abs(piece.drawnLength() - piece.length());
+        // The piece is stretched onto its given length, so the road stays whole whatever the
+        // difference; tools that write cubics (netconvert's junctions) are often a centimetre
+        // or two out, and a file from elsewhere is read with that said.
+        if (diag.mode() == ReadMode::tolerant && stretch > unnoticed) diag.problem(at, drawn + "; stretched to fit");
+        else mismatch(diag, at, drawn, stretch);
         if (i == 0) continue;
         const PlanPose end = pieces[i - 1]->poseAt(pieces[i - 1]->length());
         const PlanPose start = piece.poseAt(0);

@@ -10,8 +10,10 @@ class OpenDriveRoad;
 
 /// What makes a network inconsistent, and what a tolerant read does about it. Gaps and length
 /// mismatches up to 1 mm pass; under 1 cm they are problems (a warning when tolerant); from 1 cm
-/// on they refuse the file in either mode. Dangling links, folding lane edges, lanes out of order
-/// and the like are problems, and a tolerant read leaves out or sorts what it must to go on.
+/// on they refuse the file in either mode, except a cubic that draws a curve of another length
+/// than it gives: a tolerant read stretches it to fit whatever the difference, with a warning.
+/// Dangling links, folding lane edges, lanes out of order and the like are problems, and a
+/// tolerant read leaves out or sorts what it must to go on.
 class OpenDriveChecks {
 public:
     static constexpr double unnoticed = 0.001;  ///< metres
