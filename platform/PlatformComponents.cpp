@@ -7,6 +7,7 @@
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CompoundBoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -41,6 +42,7 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<SphereCollider>();
     registry.add<CapsuleCollider>();
     registry.add<MeshCollider>();
+    registry.add<CompoundBoxCollider>();
     registry.add<WheelCollider>();
     registry.add<AudioSource>();
     registry.add<Toggle>();

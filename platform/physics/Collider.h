@@ -28,6 +28,9 @@ public:
     Rigidbody* attachedRigidbody() const { return body_; }
     /// The shape in the object's own axes, sized by `scale` (the object's world scale).
     virtual std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const = 0;
+    /// Whether the shape can only stand fixed in the world (a mesh, a set of boxes): under a
+    /// rigid body it stays where it is rather than moving with it.
+    virtual bool fixedOnly() const { return false; }
 
 protected:
     void onEnabled() override;

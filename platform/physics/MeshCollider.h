@@ -22,6 +22,7 @@ public:
     /// Replaces the mesh with one already prepared; the two lists are left empty.
     void setMesh(std::shared_ptr<const PreparedMesh> prepared);
     std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
+    bool fixedOnly() const override { return true; }
 
 protected:
     void onFieldChanged(const std::string& field) override;

@@ -11,7 +11,6 @@
 #include "platform/physics/BodyState.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/MeshCollider.h"
 #include "platform/physics/RayCaster.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
@@ -293,15 +292,15 @@ void PhysicsWorld::settle() {
         if (c->world_ != this) continue;
         Rigidbody* body = nearestBody(c->gameObject());
         c->body_ = body;
-        bool mesh = dynamic_cast<MeshCollider*>(c) != nullptr;
-        if (body && !c->isTrigger && !mesh) {
+        const bool fixed = c->fixedOnly();
+        if (body && !c->isTrigger && !fixed) {
             body->state_->colliders.push_back(c);
             body->state_->shapeDirty = true;
             continue;
         }
-        if (body && mesh) {
+        if (body && fixed) {
             engine_.log().write("physics: " + c->gameObject().path() +
-                                ": a mesh collider cannot move with a body; it stays fixed");
+                                ": a mesh or box set collider cannot move with a body; it stays fixed");
             c->body_ = body = nullptr;
         }
         auto free = std::make_unique<FreeCollider>();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Color.h"
+#include "platform/core/Vec2.h"
 #include "platform/core/Vec3.h"
 
 namespace freerun {
@@ -15,7 +16,13 @@ struct Mesh {
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
     std::vector<Color> colors;
+    /// Where each vertex lies on the road it belongs to: s along the reference line and t across
+    /// it, in metres (road decks, their marks and barriers); empty for meshes of anything else.
+    std::vector<Vec2> surface;
     std::vector<std::uint32_t> indices;
+    /// Laid flat on another mesh's surface (a road's marks on its deck): drawn a little nearer
+    /// than its depth says, so that it shows over that surface at any distance.
+    bool decal = false;
 };
 
 }  // namespace freerun

@@ -15,6 +15,7 @@ struct Vertex {
     float position[3];
     float normal[3];
     float color[4];
+    float surface[2];
 };
 
 void attribute(GLuint index, GLint size, std::size_t offset) {
@@ -31,7 +32,8 @@ MeshBuffers::MeshBuffers(const Mesh& mesh) {
         const Vec3 p = mesh.positions[i];
         const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3{0, 1, 0};
         const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color{};
-        vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, c.a}});
+        const Vec2 st = i < mesh.surface.size() ? mesh.surface[i] : Vec2{};
+        vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, c.a}, {st.x, st.y}});
     }
     std::vector<std::uint32_t> indices;
     indices.reserve(mesh.indices.size());
@@ -40,6 +42,7 @@ MeshBuffers::MeshBuffers(const Mesh& mesh) {
         if (a < vertices.size() && b < vertices.size() && c < vertices.size()) indices.insert(indices.end(), {a, b, c});
     }
     indexCount_ = indices.size();
+    decal_ = mesh.decal;
 
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
@@ -54,6 +57,7 @@ MeshBuffers::MeshBuffers(const Mesh& mesh) {
     attribute(0, 3, offsetof(Vertex, position));
     attribute(1, 3, offsetof(Vertex, normal));
     attribute(2, 4, offsetof(Vertex, color));
+    attribute(3, 2, offsetof(Vertex, surface));
     glBindVertexArray(0);
 }
 

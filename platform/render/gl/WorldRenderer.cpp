@@ -12,6 +12,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/gl/Mat4.h"
+#include "platform/render/gl/MeshBuffers.h"
 #include "platform/render/gl/MeshCache.h"
 #include "platform/render/gl/ShaderProgram.h"
 #include "platform/render/gl/SkyPass.h"
@@ -188,7 +189,16 @@ void WorldRenderer::drawMeshes(const Camera& camera, const SkyMaterial& sky, flo
         glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, normals.data());
         // The world's front faces run clockwise; a mirroring scale turns them round.
         glFrontFace(world.determinant3() < 0 ? GL_CCW : GL_CW);
-        meshes_->buffersFor(renderer->mesh()).draw();
+        const MeshBuffers& buffers = meshes_->buffersFor(renderer->mesh());
+        // Pulled a few steps of the depth buffer nearer, whatever the distance and the slope: a
+        // mark on a deck wins over it even kilometres away, where a lift of centimetres is far
+        // below what the depth buffer tells apart.
+        if (buffers.decal()) {
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1, -4);
+        }
+        buffers.draw();
+        if (buffers.decal()) glDisable(GL_POLYGON_OFFSET_FILL);
     }
 }
 

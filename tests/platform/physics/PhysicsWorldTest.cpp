@@ -4,6 +4,7 @@
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/CompoundBoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -233,6 +234,41 @@ TEST(PhysicsWorld, ACarRestsAndDrivesOnATriangleMesh) {
     auto hit = PhysicsWorld::of(*f.world.engine).raycast({10, 5, 10}, {0, -1, 0}, 10);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, &road);
+}
+
+TEST(PhysicsWorld, ASetOfTurnedBoxesIsOneFixedColliderThatHoldsBodiesAndMeetsRays) {
+    World w;
+    OrientedBox slab{{0, -0.5f, 0}, Quat::euler({0, 30, 0}), {5, 0.5f, 5}};
+    OrientedBox diamond{{20, 0, 0}, Quat::euler({0, 0, 45}), {1, 1, 1}};
+    OrientedBox flat{{40, 0, 0}, {}, {1, 0, 1}};
+    auto boxes = PreparedBoxes::build({slab, diamond, flat});
+    EXPECT_EQ(boxes->size(), 2u) << "a box with no height is left out";
+    GameObject& rails = w.object("Rails", {});
+    w.add<CompoundBoxCollider>(rails).setBoxes(boxes);
+
+    GameObject& crate = w.object("Crate", {1, 2, 1});
+    w.box(crate, {1, 1, 1});
+    auto& body = w.add<Rigidbody>(crate);
+    body.mass = 100;
+    w.steps(150);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.02f) << "rests on the turned slab";
+    EXPECT_LT(body.velocity().magnitude(), 0.01f);
+
+    auto top = w.physics.raycast({20, 5, 0}, {0, -1, 0}, 10);
+    ASSERT_TRUE(top);
+    EXPECT_NEAR(top->point.y, std::sqrt(2.0f), 1e-3f) << "the diamond's upper corner";
+    EXPECT_EQ(top->collider, rails.getComponent<CompoundBoxCollider>());
+    EXPECT_FALSE(w.physics.raycast({40, 5, 0}, {0, -1, 0}, 10));
+
+    // Under a moving body the boxes still stand where they are.
+    GameObject& cart = w.object("Cart", {0, 10, 0});
+    w.floatingBody(cart, 10).setVelocity({5, 0, 0});
+    GameObject& rider = w.object("Rider", {}, &cart);
+    w.add<CompoundBoxCollider>(rider).setBoxes(PreparedBoxes::build({{{0, 0, 0}, {}, {1, 1, 1}}}));
+    w.steps(10);
+    auto still = w.physics.raycast({0, 20, 0}, {0, -1, 0}, 20);
+    ASSERT_TRUE(still);
+    EXPECT_NEAR(still->point.y, 11, 1e-3f);
 }
 
 }  // namespace
