@@ -75,7 +75,7 @@ void BM_ActivateNetworkAndFirstFrame(benchmark::State& state) {
         engine->openScene(std::make_unique<Scene>("Bench", 0));
         PhysicsWorld::of(*engine);
         auto network = std::make_unique<RoadNetwork>();
-        network->roads = {"Bench", built};
+        network->roads = {"Bench", built, nullptr, nullptr};
         GameObject& object = engine->createObject("Net");
         state.ResumeTiming();
 

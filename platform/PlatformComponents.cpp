@@ -32,6 +32,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
+#include "platform/world/LaneStart.h"
 #include "platform/world/RoadNetwork.h"
 
 namespace freerun {
@@ -65,6 +66,7 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<BoxMesh>();
     registry.add<WheelModel>();
     registry.add<RoadNetwork>();
+    registry.add<LaneStart>();
     registry.add<CartTrack>();
     registry.add<Cart>();
     registry.add<NavMeshSurface>();

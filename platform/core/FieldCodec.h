@@ -43,6 +43,9 @@ public:
     virtual std::shared_ptr<const AudioClip> clip(const std::string& name) const = 0;
     /// The mixer called `name`, or null.
     virtual AudioMixer* mixer(const std::string& name) const = 0;
+    /// The road network file the player's command line names with --map, as given; empty when it
+    /// names none. It is the player's own path and never joins the content folder.
+    virtual std::string commandLineMap() const { return {}; }
 };
 
 /// How a field's member type reads from and writes to a Value. Specialise it beside a new type.

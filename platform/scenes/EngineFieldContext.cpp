@@ -21,6 +21,8 @@ std::shared_ptr<const AudioClip> EngineFieldContext::clip(const std::string& nam
     }
 }
 
+std::string EngineFieldContext::commandLineMap() const { return engine_.scenes().commandLineMap(); }
+
 AudioMixer* EngineFieldContext::mixer(const std::string& name) const {
     return name == AudioMixer::name ? &engine_.mixer() : nullptr;
 }

@@ -17,6 +17,7 @@ public:
     std::string contentFile(const std::string& relative) const override;
     std::shared_ptr<const AudioClip> clip(const std::string& name) const override;
     AudioMixer* mixer(const std::string& name) const override;
+    std::string commandLineMap() const override;
 
 protected:
     Engine& engine_;

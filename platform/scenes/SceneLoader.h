@@ -48,6 +48,9 @@ public:
     /// Whether content/templates/NAME.json exists.
     bool hasTemplate(const std::string& name) const;
     const std::string& contentRoot() const { return contentRoot_; }
+    /// The road network file the player named with --map, which a scene's roads name "--map".
+    void setCommandLineMap(std::string path) { commandLineMap_ = std::move(path); }
+    const std::string& commandLineMap() const { return commandLineMap_; }
 
     /// In lockstep, background loads advance by fixed parts of their work per frame, waiting for
     /// the worker where needed, so that a run repeats frame for frame (headless runs).
@@ -68,6 +71,7 @@ private:
     Engine& engine_;
     const ComponentRegistry& registry_;
     std::string contentRoot_;
+    std::string commandLineMap_;
     bool lockstep_ = false;
     std::optional<int> pendingLoad_;
     std::vector<std::pair<std::string, std::shared_ptr<LoadOperation>>> pendingCloses_;

@@ -1,10 +1,35 @@
 #include "platform/world/RoadNetwork.h"
 
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/CompoundBoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scenes/SceneError.h"
 
 namespace freerun {
+
+namespace {
+
+RoadFile readOpenDrive(const std::string& name, const std::string& path, ReadMode mode) {
+    auto map = std::make_shared<const OpenDriveMap>(OpenDriveMap::read(path, mode));
+    auto decks = std::make_shared<DeckBuilder::Result>(DeckBuilder::build(map->network()));
+    // Only the checker asks what lies where; a running scene keeps no index of its decks.
+    decks->decks = nullptr;
+    return {name, nullptr, std::move(map), std::move(decks)};
+}
+
+RoadFile readOlderRoads(const std::string& name, const std::string& path) {
+    RoadBuilder::Result built = RoadBuilder::build(RoadDescription::read(path));
+    // The collision trees are the slow part of a road's way into the physics world; they are
+    // built here too, so that opening the scene only wraps them.
+    for (RoadBuilder::Piece& piece : built.pieces) piece.collision = PreparedMesh::build(piece.vertices, piece.triangles);
+    return {name, std::make_shared<const RoadBuilder::Result>(std::move(built)), nullptr, nullptr};
+}
+
+}  // namespace
 
 void FieldCodec<RoadFile>::decode(const Value& v, RoadFile& out, const FieldContext& ctx) {
     if (v.isNull()) {
@@ -13,16 +38,19 @@ void FieldCodec<RoadFile>::decode(const Value& v, RoadFile& out, const FieldCont
     }
     if (!v.isString()) throw FieldError("expected a road file's name, got " + v.describe());
     const std::string& name = v.asString();
-    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
-        throw FieldError("\"" + name + "\" is not a road file's name");
     try {
-        RoadDescription description = RoadDescription::read(ctx.contentFile("roads/" + name + ".json"));
-        RoadBuilder::Result built = RoadBuilder::build(description);
-        // The collision trees are the slow part of a road's way into the physics world; they are
-        // built here too, so that opening the scene only wraps them.
-        for (RoadBuilder::Piece& piece : built.pieces)
-            piece.collision = PreparedMesh::build(piece.vertices, piece.triangles);
-        out = {name, std::make_shared<const RoadBuilder::Result>(std::move(built))};
+        if (name == RoadFile::commandLineName) {
+            // The player's own path, used as given: it never joins the content folder.
+            const std::string path = ctx.commandLineMap();
+            if (path.empty()) throw FieldError("\"--map\" is the road network the command line names with --map, and it names none");
+            out = readOpenDrive(name, path, ReadMode::tolerant);
+            return;
+        }
+        if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+            throw FieldError("\"" + name + "\" is not a road file's name");
+        const std::string openDrive = ctx.contentFile("roads/" + name + ".xodr");
+        out = std::filesystem::exists(openDrive) ? readOpenDrive(name, openDrive, ReadMode::strict)
+                                                 : readOlderRoads(name, ctx.contentFile("roads/" + name + ".json"));
     } catch (const SceneError& e) {
         // The scene loader adds the scene file, object and field in front of the road file's words.
         throw FieldError(e.what());
@@ -43,7 +71,7 @@ const std::vector<RoadBuilder::Road>& RoadNetwork::builtRoads() const {
     return roads.built ? roads.built->roads : none;
 }
 
-const LaneGraph* RoadNetwork::laneGraph() const { return nullptr; }
+const LaneGraph* RoadNetwork::laneGraph() const { return roads.map ? &roads.map->lanes() : nullptr; }
 
 const RoadBuilder::Road* RoadNetwork::road(const std::string& name) const {
     return roads.built ? roads.built->road(name) : nullptr;
@@ -73,6 +101,7 @@ void RoadNetwork::onFieldChanged(const std::string& field) {
 }
 
 void RoadNetwork::makePieces() {
+    if (roads.decks) return makeOpenDrivePieces();
     if (!roads.built) return;
     GameObject* roadObject = nullptr;
     for (const RoadBuilder::Piece& piece : roads.built->pieces) {
@@ -90,6 +119,55 @@ void RoadNetwork::makePieces() {
         collider.setMesh(piece.collision);
         auto& renderer = static_cast<MeshRenderer&>(object->addComponent(std::make_unique<MeshRenderer>()));
         renderer.setMesh(piece.mesh);
+        roadObject->addChild(std::move(object));
+    }
+}
+
+}  // namespace freerun
+
+namespace freerun {
+
+namespace {
+
+/// An OpenDRIVE road's id as an object's name: a "/" would read as a step in a path.
+std::string objectName(std::string id) {
+    std::replace(id.begin(), id.end(), '/', '_');
+    return id;
+}
+
+}  // namespace
+
+void RoadNetwork::makeOpenDrivePieces() {
+    const Transform& t = transform();
+    if (t.position() != Vec3{} || t.rotation() != Quat{} || t.lossyScale() != Vec3{1, 1, 1})
+        engine().log().write("roads: " + gameObject().path() + ": an OpenDRIVE network is built in the world's "
+                             "space; this object is moved, turned or scaled, so its lanes and its decks part");
+    GameObject* roadObject = nullptr;
+    std::size_t roadIndex = static_cast<std::size_t>(-1);
+    for (const DeckBuilder::Piece& piece : roads.decks->pieces) {
+        if (!roadObject || roadIndex != piece.road) {
+            auto made = std::make_unique<GameObject>(engine(), objectName(piece.roadId));
+            made->setLayer(gameObject().layer());
+            roadObject = &gameObject().addChild(std::move(made));
+            roadIndex = piece.road;
+            made_.push_back(roadObject);
+        }
+        // Everything goes on before the piece joins the hierarchy, so the world meets each
+        // collider once, with its shape.
+        auto object = std::make_unique<GameObject>(engine(), std::to_string(piece.index));
+        object->setLayer(gameObject().layer());
+        auto& decks = static_cast<MeshCollider&>(object->addComponent(std::make_unique<MeshCollider>()));
+        decks.setMesh(piece.decks);
+        if (!piece.solids->empty()) {
+            auto& solids = static_cast<CompoundBoxCollider&>(object->addComponent(std::make_unique<CompoundBoxCollider>()));
+            solids.setBoxes(piece.solids);
+        }
+        auto& renderer = static_cast<MeshRenderer&>(object->addComponent(std::make_unique<MeshRenderer>()));
+        renderer.setMesh(piece.mesh);
+        if (!piece.marks->indices.empty()) {
+            auto& marks = static_cast<MeshRenderer&>(object->addComponent(std::make_unique<MeshRenderer>()));
+            marks.setMesh(piece.marks);
+        }
         roadObject->addChild(std::move(object));
     }
 }

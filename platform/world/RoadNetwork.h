@@ -7,17 +7,27 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/FieldCodec.h"
+#include "platform/world/DeckBuilder.h"
+#include "platform/world/OpenDriveMap.h"
 #include "platform/world/RoadBuilder.h"
 
 namespace freerun {
 
 class LaneGraph;
 
-/// A road file under content/roads/, by name, and everything built from it.
+/// A road network file and everything built from it: a file under content/roads/ by name, an
+/// OpenDRIVE network NAME.xodr (read strictly) or else one of the older NAME.json files; or, named
+/// "--map", the OpenDRIVE file the player's command line gives (read tolerantly).
 struct RoadFile {
+    /// What names `--map` in a scene file.
+    static constexpr const char* commandLineName = "--map";
+
     std::string name;
-    /// Shared by every copy of the field value; never changed once built.
+    /// Shared by every copy of the field value; never changed once built. An older road file has
+    /// `built`, an OpenDRIVE one `map` and `decks`.
     std::shared_ptr<const RoadBuilder::Result> built;
+    std::shared_ptr<const OpenDriveMap> map;
+    std::shared_ptr<const DeckBuilder::Result> decks;
 };
 
 /// Written as the road file's name. Reading it reads, checks and builds the whole file, on the
@@ -28,9 +38,13 @@ struct FieldCodec<RoadFile> {
     static Value encode(const RoadFile& file);
 };
 
-/// The expressway roads of one road file. When its object is first active it makes one child per
-/// road and below it one per piece ("CC_East/0", "CC_East/1", ...), each with a fixed mesh
-/// collider and a mesh renderer; the geometry is in this object's space.
+/// The roads of one road network file. When its object is first active it makes one child per
+/// road and below it one per piece ("CC_East/0", "CC_East/1", ...; an OpenDRIVE road goes by its
+/// id, a "/" in it written "_"), each with a fixed mesh collider and a mesh renderer, and for an
+/// OpenDRIVE network a box set collider for its barriers and pillars and a second renderer for
+/// its marks. The older roads' geometry is in this object's space; an OpenDRIVE network's is in
+/// the world's, as is its lane graph, so its object should stand at the origin unturned and
+/// unscaled (a warning says so otherwise).
 class RoadNetwork final : public Behaviour<RoadNetwork> {
 public:
     static const FieldTable& fields();
@@ -41,6 +55,8 @@ public:
     const std::vector<RoadBuilder::Road>& builtRoads() const;
     /// The network's lanes in world space, for an OpenDRIVE network; null for the older road files.
     const LaneGraph* laneGraph() const;
+    /// The OpenDRIVE network as read, or null for the older road files.
+    const OpenDriveMap* openDrive() const { return roads.map.get(); }
     /// The built road `name`, in this object's space, or null.
     const RoadBuilder::Road* road(const std::string& name) const;
     /// The deck of road `name` at arc length `distance`, in world space: its centre (whose y is
@@ -54,6 +70,7 @@ protected:
 
 private:
     void makePieces();
+    void makeOpenDrivePieces();
 
     std::vector<Ref<GameObject>> made_;
 };

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/core/FieldEdit.h"
+#include "platform/physics/CompoundBoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/MeshRenderer.h"
@@ -17,6 +18,8 @@
 #include "platform/scenes/SceneLoader.h"
 #include "platform/world/RoadNetwork.h"
 #include "tests/support/CarFixture.h"
+#include "tests/support/RingRoad.h"
+#include "tests/support/RoadFiles.h"
 #include "tests/support/TestEngine.h"
 
 namespace freerun::test {
@@ -344,22 +347,81 @@ TEST_F(RoadFolder, AnotherRoadFileSetAtRunTimeReplacesThePieces) {
     EXPECT_NEAR(hit->point.y, 20, 1e-3);
 }
 
+// ---- OpenDRIVE networks ------------------------------------------------------------------------
+
+/// The ring with road 1's end linked to a road the file does not have.
+std::string ringLinkedAstray() {
+    std::string text = ringText();
+    const std::string link = "elementId=\"2\" contactPoint=\"start\"";
+    return text.replace(text.find(link), link.size(), "elementId=\"9\" contactPoint=\"start\"");
+}
+
+TEST_F(RoadFolder, AnOpenDriveFileOfTheNameIsReadInTheBackgroundWithItsLanesInTheWorld) {
+    std::ofstream(root / "roads/Test.xodr") << ringText();
+    RoadNetwork* net = load(R"({"roads": [{"name": "Old", "points": [[0, 10, 0], [0, 10, 100]], "width": 12, "lanes": 3}]})");
+    ASSERT_NE(net, nullptr);
+    EXPECT_TRUE(net->builtRoads().empty()) << "the OpenDRIVE file wins over the older one";
+    ASSERT_NE(net->laneGraph(), nullptr);
+    ASSERT_NE(net->openDrive(), nullptr);
+    EXPECT_TRUE(net->openDrive()->warnings().empty());
+    // Each road's pieces, with the deck and the barriers; the ring has no marks, so no renderer for them.
+    GameObject* piece = engine().find("/Net/0/0");
+    ASSERT_NE(piece, nullptr);
+    EXPECT_NE(piece->getComponent<MeshCollider>(), nullptr);
+    EXPECT_NE(piece->getComponent<CompoundBoxCollider>(), nullptr);
+    int renderers = 0;
+    for (const auto& c : piece->components()) renderers += dynamic_cast<MeshRenderer*>(c.get()) != nullptr;
+    EXPECT_EQ(renderers, 1);
+    EXPECT_NE(engine().find("/Net/3/2"), nullptr);
+    // The lanes lie on the decks.
+    const LaneGraph& lanes = *net->laneGraph();
+    ASSERT_EQ(lanes.lanes().size(), 8u);
+    for (const LaneGraph::Lane& lane : lanes.lanes()) {
+        const LanePose pose = lanes.pose(lane.id, lane.length / 3);
+        auto hit = down(pose.position + Vec3{0, 2, 0}, 4);
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->point.y, pose.position.y, 0.01f);
+        EXPECT_NEAR(pose.position.y, 10, 1e-3f);
+    }
+}
+
+TEST_F(RoadFolder, ABrokenOpenDriveFileFailsTheSceneNamingTheFileTheRoadAndTheProblem) {
+    std::ofstream(root / "roads/Test.xodr") << ringLinkedAstray();
+    try {
+        engine().scenes().openNow("Roads");
+        FAIL() << "loaded a network with a link to a road it does not have";
+    } catch (const SceneError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find((root / "roads/Test.xodr").string() + ": road \"1\", <link>/<successor>: links to road \"9\""),
+                  std::string::npos) << message;
+        EXPECT_NE(message.find("field \"roads\""), std::string::npos) << message;
+    }
+    EXPECT_EQ(engine().find("/Net"), nullptr);
+}
+
+TEST_F(RoadFolder, TheCommandLinesMapIsNeededWhereAScenesRoadsNameIt) {
+    std::ofstream(root / "scenes/Roads.json")
+        << R"({"objects": [{"name": "Net", "components": [{"type": "RoadNetwork", "fields": {"roads": "--map"}}]}]})";
+    try {
+        engine().scenes().openNow("Roads");
+        FAIL() << "loaded a scene for --map without one";
+    } catch (const SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find("the road network the command line names with --map, and it names none"),
+                  std::string::npos) << e.what();
+    }
+    // Read from wherever the player keeps it, tolerantly.
+    const std::string outside = (root / "elsewhere.xodr").string();
+    std::ofstream(outside) << ringLinkedAstray();
+    engine().scenes().setCommandLineMap(outside);
+    engine().scenes().openNow("Roads");
+    RoadNetwork* net = engine().find("/Net")->getComponent<RoadNetwork>();
+    ASSERT_NE(net->openDrive(), nullptr);
+    ASSERT_EQ(net->openDrive()->warnings().size(), 1u);
+    EXPECT_NE(net->openDrive()->warnings().front().find("links to road \"9\""), std::string::npos);
+    EXPECT_TRUE(down({300, 12, 10}));
+}
+
 // ---- a car on the road ------------------------------------------------------------------------
-
-/// Reads road files from a folder, as the scene loader's context would.
-class RoadsAt final : public FieldContext {
-public:
-    explicit RoadsAt(std::string root) : root_(std::move(root)) {}
-    GameObject* resolveObject(const std::string&) const override { return nullptr; }
-    const SkyMaterial* sky(const std::string&) const override { return nullptr; }
-    bool hasTemplate(const std::string&) const override { return false; }
-    std::string contentFile(const std::string& relative) const override { return root_ + "/" + relative; }
-    std::shared_ptr<const AudioClip> clip(const std::string&) const override { return nullptr; }
-    AudioMixer* mixer(const std::string&) const override { return nullptr; }
-
-private:
-    std::string root_;
-};
 
 TEST_F(RoadFolder, ACarSettlesOnTheElevatedDeckAndDrivesThreeHundredMetresAlongIt) {
     writeRoads(R"({"roads": [{"name": "Run", "points": [[0, 15, -30], [0, 15, 420]], "width": 12, "lanes": 3}]})");
