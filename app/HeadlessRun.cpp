@@ -13,6 +13,7 @@ int runGame(const RunOptions& options, std::ostream& report, std::ostream& error
     try {
         RunSession session(options, out);
         session.start(options.headless ? RunSession::Sound::Rendered : RunSession::Sound::Device, true);
+        session.reportMapWarnings(errors);
         long frames = 0;
         for (const long asked = options.frameCount(); frames < asked && !session.engine().screen().quitRequested;
              ++frames)

@@ -41,7 +41,7 @@ long RunOptions::frameCount() const {
 }
 
 bool RunOptions::asksForARun() const {
-    return scene || inputFile || frames || seconds || dumpFile || audioOut || screenshotFile || printPrefs ||
+    return scene || inputFile || frames || seconds || dumpFile || audioOut || screenshotFile || printPrefs || mapFile ||
            !prefs.empty();
 }
 
@@ -100,6 +100,8 @@ std::optional<RunOptions> parseCommandLine(int argc, char** argv) {
     app.add_flag("--demo", o.demo, "let the game play itself: a tour from the title to a minute's drive, told as it goes");
     app.add_option("--demo-dir", o.demoDir, "where the demo puts its pictures (default: freerun-demo)");
     app.add_option("--content", o.contentRoot, "the content folder (default: the one the game was built with)");
+    app.add_option("--map", o.mapFile, "FILE.xodr: a free run on this OpenDRIVE road network, read tolerantly");
+    app.add_option("--check-map", o.checkMapFile, "FILE.xodr: print what is wrong with this OpenDRIVE road network; exits 1 if anything is");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -111,6 +113,9 @@ std::optional<RunOptions> parseCommandLine(int argc, char** argv) {
     if (o.headless && o.screenshotFile) throw UsageError("--screenshot needs the game window; drop --headless");
     if (o.demo && (o.headless || o.screenshotFile || o.scene || o.inputFile || o.frames))
         throw UsageError("--demo plays its own tour; it takes --seconds, --save, --seed and --demo-dir");
+    if (o.mapFile && o.scene) throw UsageError("--map opens its own scene, " + std::string(RunOptions::mapScene) + "; drop --scene");
+    if (o.mapFile && o.demo) throw UsageError("--demo plays its own tour; drop --map");
+    if (o.mapFile) o.scene = RunOptions::mapScene;
     for (auto& p : prefs) o.prefs.push_back(parsePref(p));
     if (!windowSize.empty()) parseWindowSize(windowSize, o);
     return o;

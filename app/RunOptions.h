@@ -36,6 +36,11 @@ struct RunOptions {
     int windowHeight = 720;
     bool printPrefs = false;
     std::string contentRoot;
+    /// A free run on the OpenDRIVE network in this file (the scene `mapScene`), read tolerantly.
+    std::optional<std::string> mapFile;
+    /// Check the OpenDRIVE network in this file, print what is wrong with it and run nothing.
+    std::optional<std::string> checkMapFile;
+    static constexpr const char* mapScene = "MapRun";
     /// The game plays itself: the demo tour, with pictures into `demoDir`.
     bool demo = false;
     std::string demoDir = "freerun-demo";

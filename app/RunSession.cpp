@@ -12,6 +12,7 @@
 #include "platform/scenes/SceneError.h"
 #include "platform/scenes/SceneLoader.h"
 #include "platform/ui/KeyboardButtons.h"
+#include "platform/world/RoadNetwork.h"
 #include "script/GameComponents.h"
 
 namespace freerun {
@@ -75,6 +76,7 @@ void RunSession::start(Sound sound, bool lockstep) {
     if (input_) engine.addSystem(*input_);
     engine.system<KeyboardButtons>();
     engine.scenes().setLockstep(lockstep);
+    if (options_.mapFile) engine.scenes().setCommandLineMap(*options_.mapFile);
 
     try {
         std::string first = options_.scene.value_or(project_.scenes.empty() ? "" : project_.scenes.front());
@@ -90,6 +92,12 @@ void RunSession::frame(double dt) {
     } catch (const ScriptedInputError& e) {
         throw RunFailure(2, options_.inputFile.value_or("") + ": " + e.what());
     }
+}
+
+void RunSession::reportMapWarnings(std::ostream& errors) const {
+    for (const RoadNetwork* network : engine_->findAll<RoadNetwork>())
+        if (network->roads.name == RoadFile::commandLineName && network->openDrive())
+            for (const std::string& warning : network->openDrive()->warnings()) errors << "warning: " << warning << "\n";
 }
 
 int RunSession::finish(std::ostream& report, std::ostream& errors) {

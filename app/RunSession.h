@@ -44,6 +44,8 @@ public:
 
     /// Runs one frame of `dt` seconds; a script event that cannot be done throws RunFailure.
     void frame(double dt);
+    /// Writes what reading the --map network warned about, one line each.
+    void reportMapWarnings(std::ostream& errors) const;
     /// Writes the --dump file and the --print-prefs listing; returns the exit code.
     int finish(std::ostream& report, std::ostream& errors);
 

@@ -56,6 +56,7 @@ int runWindowed(const RunOptions& options, std::ostream& report, std::ostream& e
         // A script names objects of scenes still to come; it waits for their loads frame by
         // frame as a headless run does, so its events find what they name.
         session.start(RunSession::Sound::Device, options.inputFile.has_value());
+        session.reportMapWarnings(errors);
         Engine& engine = session.engine();
         engine.log().write("window: " + window.glDescription() + (window.hasVsync() ? "" : ", no vsync"));
 

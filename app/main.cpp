@@ -2,6 +2,7 @@
 
 #include "app/DemoDrive.h"
 #include "app/HeadlessRun.h"
+#include "app/MapCheck.h"
 #include "app/WindowedRun.h"
 #include "platform/render/Window.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     try {
         auto options = freerun::parseCommandLine(argc, argv);
         if (!options) return 0;
+        if (options->checkMapFile) return freerun::checkMap(*options->checkMapFile, std::cout, std::cerr);
         if (options->contentRoot.empty()) options->contentRoot = FREERUN_CONTENT_DIR;
         if (options->headless) return freerun::runGame(*options, std::cout, std::cerr);
         if (options->demo) return freerun::runDemo(*options, std::cout, std::cerr);
