@@ -199,11 +199,13 @@ TEST(Decks, MarksLieOnTheDeckAsTheFileGivesThem) {
 
 // ---- steps ------------------------------------------------------------------------------------
 
-/// The deck under a car's wheels along a path, 2 cm at a time.
+using Stretches = std::vector<std::vector<LanePose>>;
+
+/// The deck under a car's wheels along stretches of path, 2 cm at a time.
 struct WheelPath {
     const char* what;
     std::function<std::unique_ptr<DeckWorld>(const TempFolder&)> open;
-    std::function<std::vector<LanePose>(DeckWorld&)> path;
+    std::function<Stretches(DeckWorld&)> stretches;
 };
 
 class WheelPaths : public ::testing::TestWithParam<WheelPath> {};
@@ -211,23 +213,24 @@ class WheelPaths : public ::testing::TestWithParam<WheelPath> {};
 TEST_P(WheelPaths, FindNoStepOverACentimetre) {
     const TempFolder folder;
     std::unique_ptr<DeckWorld> w = GetParam().open(folder);
-    const std::vector<LanePose> path = GetParam().path(*w);
-    ASSERT_GT(path.size(), 1000u);
-    for (float side : {-0.8f, 0.8f}) {
-        std::optional<float> previous;
-        float worst = 0;
-        Vec3 worstAt;
-        for (const LanePose& pose : path) {
-            const Vec3 wheel = pose.position + pose.right * side;
-            const auto hit = w->down(wheel + Vec3{0, 1, 0}, 2);
-            ASSERT_TRUE(hit) << GetParam().what << ": no deck under the wheel at " << wheel.x << ", " << wheel.z;
-            if (previous && std::abs(hit->point.y - *previous) > worst) {
-                worst = std::abs(hit->point.y - *previous);
-                worstAt = wheel;
+    for (const std::vector<LanePose>& path : GetParam().stretches(*w)) {
+        ASSERT_GT(path.size(), 2000u);
+        for (float side : {-0.8f, 0.8f}) {
+            std::optional<float> previous;
+            float worst = 0;
+            Vec3 worstAt;
+            for (const LanePose& pose : path) {
+                const Vec3 wheel = pose.position + pose.right * side;
+                const auto hit = w->down(wheel + Vec3{0, 1, 0}, 2);
+                ASSERT_TRUE(hit) << GetParam().what << ": no deck under the wheel at " << wheel.x << ", " << wheel.z;
+                if (previous && std::abs(hit->point.y - *previous) > worst) {
+                    worst = std::abs(hit->point.y - *previous);
+                    worstAt = wheel;
+                }
+                previous = hit->point.y;
             }
-            previous = hit->point.y;
+            EXPECT_LT(worst, cm) << GetParam().what << ": a step at " << worstAt.x << ", " << worstAt.z;
         }
-        EXPECT_LT(worst, cm) << GetParam().what << ": a step at " << worstAt.x << ", " << worstAt.z;
     }
 }
 
@@ -238,15 +241,19 @@ INSTANTIATE_TEST_SUITE_P(Table, WheelPaths, ::testing::Values(
                   folder.write("roads/Climb.xodr", climbText());
                   return std::make_unique<DeckWorld>(folder.path(), "Climb");
               },
-              [](DeckWorld& w) { return walkLanes(w.lanes(), w.laneOf("A", 0, -1), 320, 450, 0.02f); }},
+              [](DeckWorld& w) {
+                  // Over the lane opening at s = 350 and over the road's end at s = 700.
+                  return Stretches{walkLanes(w.lanes(), w.laneOf("A", 0, -1), 320, 60, 0.02f),
+                                     walkLanes(w.lanes(), w.laneOf("A", 1, -1), 320, 60, 0.02f)};
+              }},
     WheelPath{"through a junction, turning right",
               [](const TempFolder&) { return std::make_unique<DeckWorld>(dataRoot, "Junction"); },
               [](DeckWorld& w) {
-                  return walkLanes(w.lanes(), w.laneOf("1", 0, -1), 80, 60, 0.02f, [&](const LaneGraph::Lane& here) {
+                  return Stretches{walkLanes(w.lanes(), w.laneOf("1", 0, -1), 80, 60, 0.02f, [&](const LaneGraph::Lane& here) {
                       for (LaneId next : here.successors)
                           if (w.lanes().lane(next).road == "102") return next;
                       return here.successors.front();
-                  });
+                  })};
               }},
     // Off the on-ramp onto the entry lane, across into the motorway's lane while the entry lane
     // narrows, and on along it into the next road.
@@ -262,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WheelPaths, ::testing::Values(
                       path.push_back(blend);
                   }
                   for (const LanePose& p : walkLanes(w.lanes(), motorway, 100, 150, 0.02f)) path.push_back(p);
-                  return path;
+                  return Stretches{path};
               }}
 ), [](const auto& info) { return "case" + std::to_string(info.index); });
 

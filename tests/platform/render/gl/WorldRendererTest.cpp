@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -227,6 +228,35 @@ TEST_P(DrawDistanceTest, ABoxFourKilometresOutNeedsTheFarClipBeyondIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DrawDistanceTest, ::testing::Values(1500.0f, 3000.0f, 4500.0f, 6000.0f, 7500.0f));
+
+/// A flat quad lying on y = 0 over [x0, x1] × [z0, z1], facing up.
+std::shared_ptr<const Mesh> flat(float x0, float x1, float z0, float z1, Color color, bool decal) {
+    auto mesh = std::make_shared<Mesh>();
+    for (Vec3 p : {Vec3{x0, 0, z0}, Vec3{x0, 0, z1}, Vec3{x1, 0, z1}, Vec3{x1, 0, z0}}) {
+        mesh->positions.push_back(p);
+        mesh->normals.push_back({0, 1, 0});
+        mesh->colors.push_back(color);
+    }
+    mesh->indices = {0, 1, 2, 0, 2, 3};
+    mesh->decal = decal;
+    return mesh;
+}
+
+TEST_F(WorldRendererTest, AMarkLyingOnADeckShowsOverItEightKilometresOut) {
+    // Looking down at the deck 7.5 km ahead from 2.5 km up, some 7.9 km away, where the depth
+    // buffer tells apart only what lies metres apart; the picture is small, so deck and mark are
+    // large, and the far clip so far off that no haze blurs them. The mark is drawn after the
+    // deck, in the same plane.
+    camera({0, 2500, 0}, {std::atan(2500.0f / 7500) * 57.29578f, 0, 0}, 12000);
+    light({90, 0, 0});
+    place(flat(-4000, 4000, 6500, 8500, {0.3f, 0.3f, 0.3f, 1}, false), {});
+    place(flat(-300, 300, 6500, 8500, white, true), {});
+    const Picture picture = draw();
+    for (float down : {0.47f, 0.5f, 0.53f}) {
+        const Rgb mark = picture.at(0.5f, down), deck = picture.at(0.7f, down);
+        EXPECT_GT(mark.brightness(), deck.brightness() + 200) << "at " << down << ": " << mark << " over " << deck;
+    }
+}
 
 struct LightCase {
     const char* name;
