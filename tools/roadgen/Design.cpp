@@ -58,6 +58,7 @@ Design Design::read(const std::string& path) {
         route.speed = numberOr(r, "speed", route.speed);
         route.closed = r.value("closed", false);
         route.signedAs = r.value("signedAs", "");
+        route.ramp = r.value("ramp", false);
         if (r.contains("from")) route.from = attachment(r.at("from"), where + ", from");
         if (r.contains("to")) route.to = attachment(r.at("to"), where + ", to");
         for (const json& p : r.at("plan")) {

@@ -44,6 +44,8 @@ struct RouteDesign {
     LeadPoint ahead, behind;
     /// The course name its sign shows before it leaves another route.
     std::string signedAs;
+    /// A link between lines, driven slower: tighter curves and steeper grades are allowed on it.
+    bool ramp = false;
 };
 
 /// The cross-section and junction lengths every route shares.
@@ -54,7 +56,7 @@ struct Template {
     /// A deceleration or acceleration lane at full width before a taper.
     double auxiliary = 200;
     /// Per lane the branch brings.
-    double taper = 80;
+    double taper = 100;
     /// The connecting roads of a junction: where the decks part or meet.
     double gore = 30;
 };

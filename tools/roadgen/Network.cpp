@@ -151,13 +151,21 @@ void Network::layOutBranch(Route& route, const Template& section) {
     // Through a junction the branch's deck lies level with the one beside it, so there its
     // profile follows that deck, and a little beyond. The points are set below the surface by
     // what its bend would add, so the parabolas rounding them lie on it.
-    auto follow = [&](const Route& other, double otherS, bool atStart, double fromS, double toS) {
-        constexpr double step = 10;
+    // The two decks lie over each other along the branch's paved gore, so that strip is where
+    // the other deck's height is taken.
+    auto follow = [&](const Route& other, double otherS, const Gore& gore, bool atStart, double fromS, double toS) {
+        constexpr double step = 5;
+        const double shoulder = gore.left ? section.rightShoulder : section.leftShoulder;
+        const double otherShoulder = gore.left ? section.leftShoulder : section.rightShoulder;
         auto surface = [&](double s) {
-            const PlanPose p = route.plan->pose(std::clamp(s, 0.0, length));
+            s = std::clamp(s, 0.0, length);
+            const PlanPose p = route.plan->pose(s);
+            const double d = atStart ? s : length - s;
+            const double edge = gore.shoulderAt(d, shoulder, otherShoulder) - Gore::overlap / 2;
+            const double right = gore.left ? edge + r.lanes * section.laneWidth : -edge;
+            const double x = p.x + std::sin(p.heading) * right, y = p.y - std::cos(p.heading) * right;
             const double guess = atStart ? otherS + s : otherS - (length - s);
-            const double near = other.plan->project(p.x, p.y, guess - 60, guess + 60);
-            return other.profile->elevation(near);
+            return other.profile->elevation(other.plan->project(x, y, guess - 60, guess + 60));
         };
         const int n = static_cast<int>(std::ceil((toS - fromS) / step));
         for (int i = 0; i <= n; ++i) {
@@ -168,9 +176,9 @@ void Network::layOutBranch(Route& route, const Template& section) {
         }
     };
     const double lead = 40;
-    if (r.from) follow(routes_.at(r.from->route), startS, true, 0, std::min(startGore + lead, length / 2));
+    if (r.from) follow(routes_.at(r.from->route), startS, *route.startGore, true, 0, std::min(startGore + lead, length / 2));
     for (const ProfilePoint& p : r.profile) grades.push_back({route.plan->project(p.x, p.y), p.z, p.curve});
-    if (r.to) follow(routes_.at(r.to->route), endS, false, std::max(length - endGore - lead, length / 2), length);
+    if (r.to) follow(routes_.at(r.to->route), endS, *route.endGore, false, std::max(length - endGore - lead, length / 2), length);
     route.profile = std::make_unique<Profile>(r.name, grades, length, false);
     if (r.from)
         routes_.at(r.from->route).events.push_back({Event::Kind::Diverge, startS, route.startGore->main, startGore, r.lanes, r.from->left, r.name, ""});
@@ -211,6 +219,13 @@ Network::Gore Network::clearOf(const Route& branch, const Route& other, bool atS
     throw DesignError("route " + branch.design->name + " never comes clear of " + other.design->name);
 }
 
+double Network::Gore::shoulderAt(double d, double shoulder, double otherShoulder) const {
+    const double at = std::clamp(d, 0.0, static_cast<double>(between.size() - 1));
+    const std::size_t i = std::min(static_cast<std::size_t>(at), between.size() - 2);
+    const double room = between[i] + (between[i + 1] - between[i]) * (at - static_cast<double>(i));
+    return std::max(shoulder, room - otherShoulder + overlap);
+}
+
 std::vector<WidthPiece> Network::goreShoulder(const Gore& gore, bool atStart, double shoulder, double otherShoulder) {
     // Cubic pieces through the widths every few metres, with slopes from their neighbours.
     constexpr int step = 5;
@@ -218,7 +233,7 @@ std::vector<WidthPiece> Network::goreShoulder(const Gore& gore, bool atStart, do
     std::vector<double> at, widths;
     for (int d = 0;; d = std::min(d + step, last)) {
         at.push_back(atStart ? d : last - d);
-        widths.push_back(std::max(shoulder, gore.between[static_cast<std::size_t>(d)] - otherShoulder + 0.3));
+        widths.push_back(gore.shoulderAt(d, shoulder, otherShoulder));
         if (d == last) break;
     }
     if (!atStart) {
@@ -317,6 +332,14 @@ void Network::laneSections(const Route& route, RoadOut& road, Route::Piece& piec
                 aux.push_back({e.s, e.s, e.s + section.auxiliary, e.s + section.auxiliary + taper, e.lanes, e.left});
             }
         }
+        // Round a loop the lanes near its start are those near its end, a lap before or after.
+        if (r.closed) {
+            const std::size_t n = aux.size();
+            for (std::size_t i = 0; i < n; ++i)
+                for (double lap : {-length, length})
+                    aux.push_back({aux[i].start + lap, aux[i].full + lap, aux[i].narrow + lap, aux[i].end + lap,
+                                   aux[i].lanes, aux[i].left});
+        }
         // An acceleration lane that runs into the next deceleration lane on its side becomes one
         // lane between them.
         std::sort(aux.begin(), aux.end(), [](const AuxiliaryLanes& a, const AuxiliaryLanes& b) { return a.start < b.start; });
@@ -325,20 +348,16 @@ void Network::laneSections(const Route& route, RoadOut& road, Route::Piece& piec
                 if (aux[j].left == aux[i].left && aux[i].end > aux[j].start) {
                     if (aux[i].lanes != aux[j].lanes)
                         throw DesignError("route " + r.name + ": extra lanes of different counts overlap near s " +
-                                          std::to_string(aux[j].start));
+                                          std::to_string(aux[j].start) + " (" + std::to_string(aux[i].lanes) + " lanes from s " +
+                                          std::to_string(aux[i].start) + " to " + std::to_string(aux[i].end) + ", " +
+                                          std::to_string(aux[j].lanes) + " from s " + std::to_string(aux[j].start) + " to " +
+                                          std::to_string(aux[j].end) + ")");
                     aux[i] = {aux[i].start, aux[i].full, aux[j].narrow, aux[j].end, aux[i].lanes, aux[i].left};
                     aux.erase(aux.begin() + static_cast<std::ptrdiff_t>(j));
                 } else {
                     ++j;
                 }
             }
-        if (r.closed) {
-            const std::size_t n = aux.size();
-            for (std::size_t i = 0; i < n; ++i)
-                for (double lap : {-length, length})
-                    aux.push_back({aux[i].start + lap, aux[i].full + lap, aux[i].narrow + lap, aux[i].end + lap,
-                                   aux[i].lanes, aux[i].left});
-        }
     }
     // Sections begin wherever an extra lane starts, reaches full width, starts to narrow or ends.
     std::set<double> cuts{from};
@@ -391,7 +410,7 @@ void Network::laneSections(const Route& route, RoadOut& road, Route::Piece& piec
             sec.right.push_back(lane);
         }
         for (int i = 1; i <= here.own; ++i) {
-            LaneOut lane{here.ownId(i), "driving", {{0, w, 0, 0, 0}}, i == here.own && here.right == 0 ? "solid" : "broken", {}, {}};
+            LaneOut lane{here.ownId(i), r.ramp ? "connectingRamp" : "driving", {{0, w, 0, 0, 0}}, i == here.own && here.right == 0 ? "solid" : "broken", {}, {}};
             if (before) lane.predecessor = before->ownId(i);
             if (after) lane.successor = after->ownId(i);
             sec.right.push_back(lane);
@@ -441,9 +460,9 @@ void Network::link() {
                 out.successor = LinkOut{"road", out.id, "start"};
                 out.predecessor = LinkOut{"road", out.id, "end"};
                 for (LaneOut& l : out.sections.front().right)
-                    if (l.type == "driving") l.predecessor = l.id;
+                    if (l.type != "shoulder") l.predecessor = l.id;
                 for (LaneOut& l : out.sections.back().right)
-                    if (l.type == "driving") l.successor = l.id;
+                    if (l.type != "shoulder") l.successor = l.id;
                 continue;
             }
             if (piece.junction.empty()) {
@@ -481,7 +500,7 @@ void Network::link() {
             mainConnecting.successor = LinkOut{"road", mainAfter.road, "start"};
             std::vector<std::pair<int, int>> mainLinks, branchLinks;
             for (LaneOut& l : mainConnecting.sections.front().right) {
-                if (l.type != "driving") continue;
+                if (l.type == "shoulder") continue;
                 const int i = -l.id;
                 l.predecessor = mainBefore.last.ownId(i);
                 l.successor = mainAfter.first.ownId(i);
@@ -493,7 +512,7 @@ void Network::link() {
                 branchConnecting.predecessor = LinkOut{"road", mainBefore.road, "end"};
                 branchConnecting.successor = LinkOut{"road", branchAfter.road, "start"};
                 for (LaneOut& l : branchConnecting.sections.front().right) {
-                    if (l.type != "driving") continue;
+                    if (l.type == "shoulder") continue;
                     const int j = -l.id;
                     l.predecessor = branchLaneId(mainBefore.last, j);
                     l.successor = branchAfter.first.ownId(j);
@@ -505,7 +524,7 @@ void Network::link() {
                 branchConnecting.predecessor = LinkOut{"road", branchBefore.road, "end"};
                 branchConnecting.successor = LinkOut{"road", mainAfter.road, "start"};
                 for (LaneOut& l : branchConnecting.sections.front().right) {
-                    if (l.type != "driving") continue;
+                    if (l.type == "shoulder") continue;
                     const int j = -l.id;
                     l.predecessor = branchBefore.last.ownId(j);
                     l.successor = branchLaneId(mainAfter.first, j);

@@ -108,6 +108,11 @@ private:
         /// route's lanes and the branch's.
         std::vector<double> between;
         bool left = false;
+
+        /// The width of the branch's shoulder on the other route's side, `d` metres from where
+        /// the lanes part (or meet): wide enough to lie over the other's shoulder by `overlap`.
+        double shoulderAt(double d, double shoulder, double otherShoulder) const;
+        static constexpr double overlap = 0.3;
     };
     struct Route {
         const RouteDesign* design = nullptr;

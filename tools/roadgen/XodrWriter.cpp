@@ -8,11 +8,12 @@ namespace freerun::roadgen {
 
 namespace {
 
-/// Lengths and places to the tenth of a millimetre, angles to the nanoradian, polynomial
-/// coefficients to ten significant figures; a negative zero is written as zero.
+/// Lengths and places to the micrometre (so one piece of a road starts where the one before it
+/// ends, and the headings the game works out from positions never jump), angles to the
+/// nanoradian, polynomial coefficients to ten significant figures; a negative zero is written as zero.
 std::string metres(double v) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.4f", std::abs(v) < 5e-5 ? 0.0 : v);
+    std::snprintf(buf, sizeof buf, "%.6f", std::abs(v) < 5e-7 ? 0.0 : v);
     return buf;
 }
 
@@ -54,7 +55,7 @@ void writeLane(std::ostringstream& o, const LaneOut& l) {
     for (const WidthPiece& w : l.width)
         o << "            <width sOffset=\"" << metres(w.s) << "\" a=\"" << coefficient(w.a) << "\" b=\"" << coefficient(w.b)
           << "\" c=\"" << coefficient(w.c) << "\" d=\"" << coefficient(w.d) << "\"/>\n";
-    o << "            <roadMark sOffset=\"0.0000\" type=\"" << l.mark << "\" weight=\"standard\" color=\"white\" width=\"0.15\""
+    o << "            <roadMark sOffset=\"0\" type=\"" << l.mark << "\" weight=\"standard\" color=\"white\" width=\"0.15\""
       << (l.mark == "broken" ? " laneChange=\"both\"" : l.mark == "solid" ? " laneChange=\"none\"" : "") << "/>\n";
     o << "          </lane>\n";
 }
@@ -112,7 +113,7 @@ std::string writeXodr(const Network& network, const std::string& name) {
             o << "        <left>\n";
             for (const LaneOut& l : sec.left) writeLane(o, l);
             o << "        </left>\n";
-            o << "        <center>\n          <lane id=\"0\" type=\"none\" level=\"false\"><roadMark sOffset=\"0.0000\" "
+            o << "        <center>\n          <lane id=\"0\" type=\"none\" level=\"false\"><roadMark sOffset=\"0\" "
                  "type=\"solid\" weight=\"standard\" color=\"yellow\" width=\"0.15\" laneChange=\"none\"/></lane>\n"
                  "        </center>\n";
             o << "        <right>\n";

@@ -21,8 +21,9 @@ int main(int argc, char** argv) {
         const Design design = Design::read(argv[1]);
         const Network network(design);
         const std::string text = writeXodr(network, design.name);
-        const OpenDriveMap map = OpenDriveMap::parse(text, argv[2], ReadMode::strict);
+        // Written before it is read back, so a file that fails can be looked at.
         std::ofstream(argv[2], std::ios::binary) << text;
+        const OpenDriveMap map = OpenDriveMap::parse(text, argv[2], ReadMode::strict);
         double metres = 0;
         for (const RoadOut& r : network.roads()) metres += r.length;
         std::printf("%s: %zu roads, %zu junctions, %.0f m of carriageway, %zu lanes in the graph\n", argv[2],

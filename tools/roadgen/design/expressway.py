@@ -69,7 +69,12 @@ LW=1200; LWi=1040
 loopSW=at(loopCW,U,V,-700,0); loopNW=at(loopCW,U,V,1300,0)
 route("UrbanLoopClockwise", 3,
       [pi(loopSW,350,120), pi(loopNW,350,120), pi(at(loopNW,U,V,0,LW),350,120), pi(at(loopSW,U,V,0,LW),350,120)],
-      [{"x":loopCW[0],"y":loopCW[1],"z":122.70,"curve":0}], closed=True, signedAs="Urban Loop")
+      [{"x":at(loopCW,U,V,-300,0)[0],"y":at(loopCW,U,V,-300,0)[1],"z":122.70,"curve":300},
+       {"x":at(loopCW,U,V,300,0)[0],"y":at(loopCW,U,V,300,0)[1],"z":122.70,"curve":300},
+       {"x":loopNW[0],"y":loopNW[1],"z":132,"curve":600},
+       {"x":at(loopNW,U,V,0,LW)[0],"y":at(loopNW,U,V,0,LW)[1],"z":136,"curve":600},
+       {"x":at(loopSW,U,V,0,LW)[0],"y":at(loopSW,U,V,0,LW)[1],"z":134,"curve":600},
+       {"x":loopSW[0],"y":loopSW[1],"z":125,"curve":300}], closed=True, signedAs="Urban Loop")
 loopiNW=at(loopCCW,Ui,Vi,1150,0); loopiSW=at(loopCCW,Ui,Vi,-390,0)
 route("UrbanLoopAnticlockwise", 3,
       [pi(loopiNW,300,100), pi(loopiSW,300,100), pi(at(loopiSW,Ui,Vi,0,LWi),300,100), pi(at(loopiNW,Ui,Vi,0,LWi),300,100)],
@@ -138,12 +143,12 @@ N1=meet(bn,hdg(-37),(-3950,0),math.radians(90))
 N2=(-3950,8640); N3=(5950,8640)
 N4=meet(N3,math.radians(-90),swA,hsw)
 # It leaves the Urban Loop's outside way on the loop's outer side, south-west down to the bay.
-lbGore=at(loopSW,U,V,0,450)
+lbGore=at(loopSW,U,V,0,210)
 lbStart=at(lbGore,U,V,-10.5,0)
 D1=along(lbStart,math.atan2(-V[1],-V[0]),350)
 D2=along(bn,hdg(-37),-800)
 route("NorthCourseWest", 3,
-      [{"ahead":350,"radius":300,"transition":100}, pi(D2,500,150), pi(N1,600,150), pi(N2,750,150), pi(N3,750,150), pi(N4,800,150),
+      [{"ahead":620,"radius":300,"transition":100}, pi(D2,400,150), pi(N1,600,150), pi(N2,750,150), pi(N3,750,150), pi(N4,800,150),
        pi(westPI1,1000,150), pi(westPI2,600,150), pi(westPI3,300,120), {"behind":300}],
       gradeThrough((bn,200.81),(along(bn,hdg(-37),100),200.81),90+37,300,[],[])
       + [{"x":-3950,"y":6000,"z":130,"curve":1000},{"x":1200,"y":8640,"z":90,"curve":1000},
@@ -165,6 +170,96 @@ route("BayToLoop", 2,
       **{"from":{"route":"NorthCourseWest","x":along(bn,hdg(-37),450)[0],"y":along(bn,hdg(-37),450)[1]},
          "to":{"route":"UrbanLoopClockwise","x":at(loopCW,U,V,500,0)[0],"y":at(loopCW,U,V,500,0)[1],"side":"left"}},
       speed=70, signedAs="Urban Loop")
+
+
+# ---- The links that make it one network. Bearings are the world's (0 north, 90 east).
+def ahead_of(p, bearing, dist): return along(p, hdg(bearing), dist)
+def beside(p, bearing, right): return along(p, hdg(bearing)-math.pi/2, right)
+def crossing(p1, b1, p2, b2): return meet(p1, hdg(b1), p2, hdg(b2))
+loopNE=at(loopNW,U,V,0,LW); loopSE=at(loopSW,U,V,0,LW)
+loopiSE=at(loopiSW,Ui,Vi,0,LWi); loopiNE=at(loopiNW,Ui,Vi,0,LWi)
+
+# Off the circuit's outside way along its north side, north-west to the Urban Loop's south side,
+# joining it on the outside just past its south-east corner.
+ctlEnd=at(loopSE,U,V,0,0)
+ctlIn=beside(ahead_of(ctlEnd,301,-300),301,-10.5)
+ctlPI=crossing((0,1310.5),270,ctlIn,301)
+route("CircuitToLoop", 2,
+      [{"ahead":300,"radius":500,"transition":100}, {"behind":400,"radius":500,"transition":100}],
+      [], **{"from":{"route":"CentralCircuitOuter","x":1000,"y":1300},
+             "to":{"route":"UrbanLoopClockwise","x":ctlEnd[0],"y":ctlEnd[1],"side":"left"}}, signedAs="Urban Loop")
+
+# Off the Bay Route's first way south-west from the Urban Loop, south-east under the circuit's
+# outside way into its inside way along the north side.
+ncwPI0=at(at(lbGore,U,V,-10.5,0),U,V,0,-620)
+laGore=ahead_of(ncwPI0,198,680)
+laIn=(-400,1280.5)
+laPI=crossing(beside(laGore,198,-7),198,laIn,108)
+route("LoopToCircuit", 2,
+      [{"ahead":math.dist(beside(laGore,198,-7),laPI),"radius":400,"transition":120}, {"behind":300,"radius":600,"transition":120}],
+      [{"x":-900,"y":1480,"z":64,"curve":600}],
+      **{"from":{"route":"NorthCourseWest","x":laGore[0],"y":laGore[1],"side":"left"},
+         "to":{"route":"CentralCircuitInner","x":-100,"y":1273.5,"side":"left"}}, signedAs="Central Circuit")
+
+# Off the circuit's inside way along its west side, under the outside way, over the way in from
+# the loop, north under the Urban Loop's south side into its inside way along the east side.
+alEnd=at(loopiSE,Ui,Vi,500,0)
+alBehind=beside(ahead_of(alEnd,35,-300),35,10.5)
+alPI1=(-680.5,1000)
+alPI2=crossing(alPI1,320,alBehind,15)
+route("CircuitToLoopInside", 2,
+      [{"ahead":300,"radius":300,"transition":100}, pi(alPI2,400,100), {"behind":300,"radius":400,"transition":100}],
+      [{"x":-760,"y":1150,"z":66,"curve":300},{"x":-1085,"y":1495,"z":82,"curve":300}],
+      **{"from":{"route":"CentralCircuitInner","x":-673.5,"y":700,"side":"left"},
+         "to":{"route":"UrbanLoopAnticlockwise","x":alEnd[0],"y":alEnd[1]}}, signedAs="Urban Loop")
+
+# Off the Urban Loop's inside way along its north side, under its outside way, north-north-west
+# past the two spawners' starts, north-east down the 7% grade a start stands on, and into the Bay
+# Route's eastbound way along the north bay. A ramp: the start's grade is more than a main line's.
+def lane_ref(x, y, bearing, lane): return ref_point(x, y, bearing, lane)
+urOff=lane_ref(-731,6215.2,-35,1)
+cc2on=beside(beside((-265,8087),40,-5.0),40,0)   # the two starts on this line lie 3 m apart across it
+ccUR=(-122.2,8262)
+xGore=along(loopiNE,math.atan2(-Vi[1],-Vi[0]),520)
+xPI0=ahead_of(beside(xGore,305,10.5),305,350)
+xPI1=crossing(xPI0,15,urOff,325)
+xPI2=crossing(urOff,325,cc2on,40)
+xEnd=(484,8640)
+route("LoopToNorthBay", 2,
+      [{"ahead":350,"radius":400,"transition":120}, pi(xPI1,400,120), pi(xPI2,500,120), {"behind":300,"radius":400,"transition":120}],
+      gradeThrough((urOff,129.15),(ahead_of(urOff,325,60),129.15),90+35,200,[],[],curve=300)
+      + [{"x":ahead_of(cc2on,40,-200)[0],"y":ahead_of(cc2on,40,-200)[1],"z":113.85+0.07*200,"curve":200},
+         {"x":ahead_of(cc2on,40,60)[0],"y":ahead_of(cc2on,40,60)[1],"z":113.85-0.07*60,"curve":100},
+         {"x":ahead_of(cc2on,40,60+250)[0],"y":ahead_of(cc2on,40,60+250)[1],"z":113.85-0.07*60+(109.20-(113.85-0.07*60))*250/(math.dist(cc2on,beside(ccUR,40,-2.0))-60),"curve":200}],
+      **{"from":{"route":"UrbanLoopAnticlockwise","x":xGore[0],"y":xGore[1]},
+         "to":{"route":"NorthCourseWest","x":xEnd[0],"y":xEnd[1]}}, speed=80, ramp=True, signedAs="Bay Route")
+
+# Off the Bay Route's eastbound way along the north bay, south-south-east past the spawner's start
+# climbing 5.6%, and into the Urban Loop's outside way along its east side.
+urOn=lane_ref(-874,6495,146,1)
+uEnd=at(loopNE,U,V,-600,0)
+uBehind=beside(ahead_of(uEnd,211,-300),211,-10.5)
+uPI1=crossing(urOn,146,uBehind,211)
+uPI0=crossing((0,8640-10.5),90,urOn,146)
+route("NorthBayToLoop", 2,
+      [{"ahead":450,"radius":600,"transition":150}, pi(uPI1,500,120), {"behind":300,"radius":3000}],
+      [{"x":ahead_of(urOn,146,-150)[0],"y":ahead_of(urOn,146,-150)[1],"z":116.25-0.056*150,"curve":200},
+       {"x":ahead_of(urOn,146,150)[0],"y":ahead_of(urOn,146,150)[1],"z":116.25+0.056*150,"curve":200}],
+      **{"from":{"route":"NorthCourseWest","x":uPI0[0]-450,"y":8640},
+         "to":{"route":"UrbanLoopClockwise","x":uEnd[0],"y":uEnd[1],"side":"left"}}, signedAs="Urban Loop")
+
+# High over the rest: off the Bay Route's northbound way along the west, east-north-east past the
+# starts 224 m up, and down into its southbound way along the east.
+hEx=lane_ref(-227.27,6652.19,59,1)
+hPI1=crossing((-3950+10.5,0),0,hEx,59)
+hPI2=ahead_of(hEx,59,2500)
+hPI3=(5950-10.5,5600)
+route("HighLine", 2,
+      [{"ahead":700,"radius":800,"transition":150}, pi(hPI2,800,150), {"behind":600,"radius":800,"transition":150}],
+      [{"x":ahead_of(hEx,59,-150)[0],"y":ahead_of(hEx,59,-150)[1],"z":224.19+0.045*150,"curve":200},
+       {"x":ahead_of(hEx,59,400)[0],"y":ahead_of(hEx,59,400)[1],"z":224.19-0.045*400,"curve":400}],
+      **{"from":{"route":"NorthCourseWest","x":-3950,"y":hPI1[1]-700},
+         "to":{"route":"NorthCourseWest","x":5950,"y":5000}}, signedAs="Bay Route")
 
 # ---- A street on the ground under the circuit, one way round a block, for the oldest spawner's
 # start at the foot of the central circuit.
