@@ -1,7 +1,5 @@
 #include "platform/input/InputScript.h"
 
-#include "platform/core/TextPosition.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,6 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/ContentLimits.h"
+#include "platform/core/JsonNesting.h"
+#include "platform/core/TextPosition.h"
 #include "platform/input/Keyboard.h"
 #include "platform/scenes/JsonValue.h"
 
@@ -110,6 +111,9 @@ private:
         if (!at->is_number()) fail("\"at\" must be a number of seconds");
         double seconds = at->get<double>();
         if (seconds < 0) fail("\"at\" must not be negative");
+        if (seconds > limits::longestRunSeconds)
+            fail("\"at\" must be at most " + std::to_string(static_cast<long>(limits::longestRunSeconds)) +
+                 " s, a day of play");
         return seconds;
     }
 
@@ -197,6 +201,8 @@ std::string reason(const json::exception& e) {
 }  // namespace
 
 InputScript InputScript::parse(std::string_view jsonText, const std::string& sourceName) {
+    if (auto where = jsonNestingTooDeep(jsonText))
+        throw InputScriptError(sourceName + ": " + jsonNestingProblem(*where));
     json document;
     try {
         document = json::parse(jsonText);
@@ -217,6 +223,11 @@ InputScript InputScript::parse(std::string_view jsonText, const std::string& sou
 
 InputScript InputScript::load(const std::filesystem::path& path) {
     auto unreadable = [&] { return InputScriptError(path.string() + ": cannot read file"); };
+    std::error_code error;
+    auto bytes = std::filesystem::file_size(path, error);
+    if (!error && bytes > limits::largestFileBytes)
+        throw InputScriptError(path.string() + ": the file is " + std::to_string(bytes >> 20) + " MB, over the " +
+                               std::to_string(limits::largestFileBytes >> 20) + " MB an input script may have");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw unreadable();
     std::string text;

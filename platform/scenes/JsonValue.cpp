@@ -1,8 +1,11 @@
 #include "platform/scenes/JsonValue.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/ContentLimits.h"
+#include "platform/core/JsonNesting.h"
 #include "platform/core/TextPosition.h"
 #include "platform/scenes/SceneError.h"
 
@@ -48,6 +51,7 @@ nlohmann::json jsonFromValue(const Value& v) {
 }
 
 nlohmann::json parseJsonFile(const std::string& text, const std::string& file) {
+    if (auto where = jsonNestingTooDeep(text)) throw SceneError(file + ": " + jsonNestingProblem(*where));
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
@@ -62,6 +66,11 @@ nlohmann::json parseJsonFile(const std::string& text, const std::string& file) {
 }
 
 std::string readTextFile(const std::string& path) {
+    std::error_code error;
+    auto bytes = std::filesystem::file_size(path, error);
+    if (!error && bytes > limits::largestFileBytes)
+        throw SceneError(path + ": the file is " + std::to_string(bytes >> 20) + " MB, over the " +
+                         std::to_string(limits::largestFileBytes >> 20) + " MB a content file may have");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw SceneError(path + ": cannot read the file");
     std::stringstream text;

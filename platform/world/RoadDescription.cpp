@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonNesting.h"
 #include "platform/core/TextPosition.h"
 #include "platform/scenes/JsonValue.h"
 #include "platform/scenes/SceneError.h"
@@ -38,6 +39,7 @@ struct ParsePlace {
 };
 
 json parseTracked(const std::string& text, const std::string& file) {
+    if (auto where = jsonNestingTooDeep(text)) throw SceneError(file + ": " + jsonNestingProblem(*where));
     ParsePlace place;
     auto track = [&place](int depth, json::parse_event_t event, json& parsed) {
         using E = json::parse_event_t;
