@@ -35,8 +35,9 @@ public:
     virtual GameObject* resolveObject(const std::string& path) const = 0;
     /// The project's sky material `name`, or null.
     virtual const SkyMaterial* sky(const std::string& name) const = 0;
-    /// Whether content/templates/NAME.json exists.
-    virtual bool hasTemplate(const std::string& name) const = 0;
+    /// Whether content/templates/NAME.json exists; a template that does is read and checked the
+    /// first time it is named, and a broken one throws FieldError with the template file's message.
+    virtual bool checkTemplate(const std::string& name) const = 0;
     /// The path of `relative` ("roads/Expressway.json") in the content folder.
     virtual std::string contentFile(const std::string& relative) const = 0;
     /// The content's sound `name`; throws FieldError if it is missing or does not decode.
@@ -174,7 +175,7 @@ struct FieldCodec<TemplateRef> {
             return;
         }
         if (!v.isString()) throw FieldError("expected a template's name, got " + v.describe());
-        if (!ctx.hasTemplate(v.asString()))
+        if (!ctx.checkTemplate(v.asString()))
             throw FieldError("no template \"" + v.asString() + "\" in content/templates");
         out = {v.asString()};
     }

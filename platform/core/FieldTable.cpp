@@ -9,7 +9,7 @@ class PlainValues final : public FieldContext {
 public:
     GameObject* resolveObject(const std::string&) const override { return nullptr; }
     const SkyMaterial* sky(const std::string&) const override { return nullptr; }
-    bool hasTemplate(const std::string&) const override { return false; }
+    bool checkTemplate(const std::string&) const override { return false; }
     std::string contentFile(const std::string& relative) const override { return relative; }
     std::shared_ptr<const AudioClip> clip(const std::string&) const override {
         throw FieldError("an operation's argument cannot be a sound");

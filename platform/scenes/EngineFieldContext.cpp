@@ -1,13 +1,20 @@
 #include "platform/scenes/EngineFieldContext.h"
 
 #include "platform/core/Engine.h"
+#include "platform/scenes/SceneError.h"
 #include "platform/scenes/SceneLoader.h"
 
 namespace freerun {
 
 const SkyMaterial* EngineFieldContext::sky(const std::string& name) const { return engine_.project().sky(name); }
 
-bool EngineFieldContext::hasTemplate(const std::string& name) const { return engine_.scenes().hasTemplate(name); }
+bool EngineFieldContext::checkTemplate(const std::string& name) const {
+    try {
+        return engine_.scenes().checkTemplate(name);
+    } catch (const SceneError& e) {
+        throw FieldError(e.what());
+    }
+}
 
 std::string EngineFieldContext::contentFile(const std::string& relative) const {
     return engine_.scenes().contentRoot() + "/" + relative;

@@ -13,7 +13,7 @@ class EngineFieldContext : public FieldContext {
 public:
     explicit EngineFieldContext(Engine& engine) : engine_(engine) {}
     const SkyMaterial* sky(const std::string& name) const override;
-    bool hasTemplate(const std::string& name) const override;
+    bool checkTemplate(const std::string& name) const override;
     std::string contentFile(const std::string& relative) const override;
     std::shared_ptr<const AudioClip> clip(const std::string& name) const override;
     AudioMixer* mixer(const std::string& name) const override;

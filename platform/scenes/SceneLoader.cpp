@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "platform/core/Engine.h"
 #include "platform/scenes/SceneBuilder.h"
@@ -209,18 +210,43 @@ void SceneLoader::finishBackground() {
     operation->done_ = true;
 }
 
-bool SceneLoader::hasTemplate(const std::string& name) const {
-    return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos &&
-           std::filesystem::is_regular_file(contentRoot_ + "/templates/" + name + ".json");
+std::string SceneLoader::templatePath(const std::string& name) const {
+    return contentRoot_ + "/templates/" + name + ".json";
+}
+
+bool SceneLoader::checkTemplate(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos ||
+        !std::filesystem::is_regular_file(templatePath(name)))
+        return false;
+    {
+        std::lock_guard lock(templatesMutex_);
+        if (templates_.count(name)) return true;
+    }
+    // A template that names itself, or names one that names it back, is checked further up.
+    thread_local std::set<std::string> underCheck;
+    const std::string path = templatePath(name);
+    if (!underCheck.insert(path).second) return true;
+    struct Done {
+        const std::string& path;
+        ~Done() { underCheck.erase(path); }
+    } done{path};
+
+    ObjectDescription description = SceneFile(registry_, engine_.project()).readTemplate(path);
+    // The trial copy is dropped unopened, so none of its hooks run.
+    SceneBuilder(engine_, path).build({description});
+    std::lock_guard lock(templatesMutex_);
+    templates_.emplace(name, std::move(description));
+    return true;
 }
 
 GameObject& SceneLoader::instantiate(const std::string& name, Vec3 position, Vec3 rotation) {
-    auto it = templates_.find(name);
-    if (it == templates_.end()) {
-        std::string path = contentRoot_ + "/templates/" + name + ".json";
-        it = templates_.emplace(name, SceneFile(registry_, engine_.project()).readTemplate(path)).first;
+    if (!checkTemplate(name)) throw SceneError("no template \"" + name + "\" in " + contentRoot_ + "/templates");
+    const ObjectDescription* description = nullptr;
+    {
+        std::lock_guard lock(templatesMutex_);
+        description = &templates_.at(name);
     }
-    auto objects = SceneBuilder(engine_, contentRoot_ + "/templates/" + name + ".json").build({it->second});
+    auto objects = SceneBuilder(engine_, templatePath(name)).build({*description});
     GameObject& copy = *objects.front();
     copy.transform().setPosition(position);
     copy.transform().setEulerAngles(rotation);

@@ -43,10 +43,15 @@ public:
     Scene& openNow(const std::string& name);
 
     /// A copy of the template `name` as a new root of the active scene, at a world pose (Euler
-    /// degrees); its created and enabled hooks run before this returns. Throws SceneError.
+    /// degrees); its created and enabled hooks run before this returns. A template that a loaded
+    /// scene names was checked with it, so its copies cannot fail; any other is read and checked
+    /// now, and a broken one throws SceneError.
     GameObject& instantiate(const std::string& name, Vec3 position, Vec3 rotation);
-    /// Whether content/templates/NAME.json exists.
-    bool hasTemplate(const std::string& name) const;
+    /// Whether content/templates/NAME.json exists. The first time, the template is read and a
+    /// trial copy built (the templates it names in turn), so that every problem a copy could have
+    /// throws SceneError here, naming the template file, the place in it and the problem. Safe on
+    /// the loader's worker.
+    bool checkTemplate(const std::string& name);
     const std::string& contentRoot() const { return contentRoot_; }
     /// The road network file the player named with --map, which a scene's roads name "--map".
     void setCommandLineMap(std::string path) { commandLineMap_ = std::move(path); }
@@ -66,6 +71,7 @@ private:
     std::unique_ptr<Scene> readAndBuild(const std::string& name, int index,
                                         const std::function<void(float)>& progress) const;
     std::string scenePath(const std::string& name) const;
+    std::string templatePath(const std::string& name) const;
     void finishBackground();
 
     Engine& engine_;
@@ -76,7 +82,9 @@ private:
     std::optional<int> pendingLoad_;
     std::vector<std::pair<std::string, std::shared_ptr<LoadOperation>>> pendingCloses_;
     std::unique_ptr<Background> background_;
+    /// The checked templates by name; filled from the worker as well as the main thread.
     std::map<std::string, ObjectDescription> templates_;
+    mutable std::mutex templatesMutex_;
 };
 
 }  // namespace freerun

@@ -14,6 +14,7 @@ const FieldTable& Recorder::fields() {
             .field("buddy", &Recorder::buddy)
             .field("partner", &Recorder::partner)
             .field("numbers", &Recorder::numbers)
+            .field("copy", &Recorder::copy)
             .field("poked", &Recorder::poked)
             .state("total", &Recorder::total)
             .op("Ping", &Recorder::Ping)

@@ -6,6 +6,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/EventBinding.h"
+#include "platform/core/TemplateRef.h"
 
 namespace freerun::test {
 
@@ -27,6 +28,7 @@ public:
     Ref<GameObject> buddy;
     Ref<Recorder> partner;
     std::vector<float> numbers;
+    TemplateRef copy;
     Event poked;
     float total = 0;  // kept by Add, shown in dumps only
     /// Extra work a test wants done inside a hook.

@@ -22,7 +22,7 @@ public:
     explicit RoadsAt(std::string root, std::string map = "") : root_(std::move(root)), map_(std::move(map)) {}
     GameObject* resolveObject(const std::string&) const override { return nullptr; }
     const SkyMaterial* sky(const std::string&) const override { return nullptr; }
-    bool hasTemplate(const std::string&) const override { return false; }
+    bool checkTemplate(const std::string&) const override { return false; }
     std::string contentFile(const std::string& relative) const override { return root_ + "/" + relative; }
     std::shared_ptr<const AudioClip> clip(const std::string&) const override { return nullptr; }
     AudioMixer* mixer(const std::string&) const override { return nullptr; }

@@ -232,5 +232,31 @@ TEST_F(ContentFolder, TemplateCopiesStandAtTheirPoseWithTheirOwnInnerReferences)
     EXPECT_THROW(engine().scenes().instantiate("Nope", {}, {}), SceneError);
 }
 
+// A broken template used to load with its scene and abort the game at its first copy.
+TEST_F(ContentFolder, TemplatesASceneNamesAreCheckedWithItAndTheirCopiesCannotFail) {
+    write("scenes/Second.json", R"({"objects": [{"name": "Spawner", "components": [{"type": "Recorder", "fields": {"copy": "Cone"}}]}]})");
+    write("templates/Cone.json", R"({"name": "Cone", "components": [{"type": "Recorder", "fields": {"count": "many"}}]})");
+    engine().scenes().openNow("First");
+    try {
+        engine().scenes().openNow("Second");
+        FAIL() << "loaded a scene naming a broken template";
+    } catch (const SceneError& e) {
+        EXPECT_EQ(std::string(e.what()), (root / "scenes/Second.json").string() +
+                                             ": /Spawner, component Recorder, field \"copy\": " +
+                                             (root / "templates/Cone.json").string() +
+                                             ": /Cone, component Recorder, field \"count\": expected an integer, got a string");
+    }
+    EXPECT_EQ(engine().activeScene()->name(), "First");
+
+    // A template naming itself (or one naming it back) is checked once; once checked, what is
+    // on the disk no longer matters to its copies.
+    write("templates/Cone.json", R"({"name": "Cone", "components": [{"type": "Recorder", "fields": {"copy": "Cone", "buddy": "/Cone/Tip"}}],
+        "children": [{"name": "Tip"}]})");
+    engine().scenes().openNow("Second");
+    write("templates/Cone.json", "{");
+    GameObject& copy = engine().scenes().instantiate("Cone", {}, {});
+    EXPECT_EQ(copy.getComponent<Recorder>()->buddy.get(), copy.find("Tip"));
+}
+
 }  // namespace
 }  // namespace freerun::test
