@@ -4,6 +4,7 @@
 
 #include "app/RunSession.h"
 #include "platform/core/Engine.h"
+#include "platform/scenes/SceneLoader.h"
 
 namespace freerun {
 
@@ -16,8 +17,12 @@ int runGame(const RunOptions& options, std::ostream& report, std::ostream& error
         session.reportMapWarnings(errors);
         long frames = 0;
         for (const long asked = options.frameCount(); frames < asked && !session.engine().screen().quitRequested;
-             ++frames)
+             ++frames) {
             session.frame(dt);
+            // A window takes the player back from a scene that would not open; a scripted run
+            // stops there, or it would pass on a broken scene.
+            if (auto failure = session.engine().scenes().takeFailure()) throw RunFailure(1, *failure);
+        }
 
         Scene* scene = session.engine().activeScene();
         out << "ran " << frames << " frames (" << std::fixed << std::setprecision(3) << frames * dt

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/scenes/SceneBuilder.h"
@@ -61,10 +62,40 @@ std::unique_ptr<Scene> SceneLoader::readAndBuild(const std::string& name, int in
     return scene;
 }
 
+Scene& SceneLoader::open(std::unique_ptr<Scene> scene) {
+    origin_ = scene->name();
+    return engine_.openScene(std::move(scene));
+}
+
+void SceneLoader::loadFailed(const std::string& message, bool stranded) {
+    engine_.log().write(message);
+    failure_ = message;
+    if (stranded || !engine_.activeScene()) goBackDue_ = true;
+}
+
+std::optional<std::string> SceneLoader::takeFailure() { return std::exchange(failure_, std::nullopt); }
+
+void SceneLoader::goBack() {
+    const Scene* current = engine_.activeScene();
+    std::vector<std::string> ways;
+    if (current && engine_.project().sceneIndex(current->name()) >= 0) ways.push_back(current->name());
+    else if (!origin_.empty()) ways.push_back(origin_);
+    if (!engine_.project().scenes.empty() && (ways.empty() || ways[0] != engine_.project().scenes.front()))
+        ways.push_back(engine_.project().scenes.front());
+    for (const std::string& name : ways) {
+        try {
+            open(readAndBuild(name, engine_.project().sceneIndex(name), [](float) {}));
+            return;
+        } catch (const SceneError& e) {
+            engine_.log().write("cannot go back to scene \"" + name + "\": " + e.what());
+        }
+    }
+}
+
 bool SceneLoader::load(const std::string& name) {
     int index = engine_.project().sceneIndex(name);
     if (index < 0) {
-        engine_.log().write("cannot load scene \"" + name + "\": it is not in the build list");
+        loadFailed("cannot load scene \"" + name + "\": it is not in the build list", false);
         return false;
     }
     pendingLoad_ = index;
@@ -73,9 +104,9 @@ bool SceneLoader::load(const std::string& name) {
 
 bool SceneLoader::load(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(engine_.project().scenes.size())) {
-        engine_.log().write("cannot load scene at build position " + std::to_string(buildIndex) +
-                            ": the build list has " + std::to_string(engine_.project().scenes.size()) +
-                            " scenes");
+        loadFailed("cannot load scene at build position " + std::to_string(buildIndex) + ": the build list has " +
+                       std::to_string(engine_.project().scenes.size()) + " scenes",
+                   false);
         return false;
     }
     pendingLoad_ = buildIndex;
@@ -85,7 +116,7 @@ bool SceneLoader::load(int buildIndex) {
 std::shared_ptr<LoadOperation> SceneLoader::loadAsync(const std::string& name) {
     int index = engine_.project().sceneIndex(name);
     if (index < 0) {
-        engine_.log().write("cannot load scene \"" + name + "\": it is not in the build list");
+        loadFailed("cannot load scene \"" + name + "\": it is not in the build list", true);
         auto failed = std::make_shared<LoadOperation>();
         failed->done_ = failed->failed_ = true;
         return failed;
@@ -131,7 +162,7 @@ std::shared_ptr<LoadOperation> SceneLoader::closeAsync(const std::string& name) 
 Scene& SceneLoader::openNow(const std::string& name) {
     int index = engine_.project().sceneIndex(name);
     if (index < 0) throw SceneError("cannot load scene \"" + name + "\": it is not in the build list");
-    return engine_.openScene(readAndBuild(name, index, [](float) {}));
+    return open(readAndBuild(name, index, [](float) {}));
 }
 
 bool SceneLoader::hasPendingWork() const {
@@ -161,13 +192,14 @@ void SceneLoader::frameBoundary() {
         pendingLoad_.reset();
         const std::string& name = engine_.project().scenes[index];
         try {
-            engine_.openScene(readAndBuild(name, index, [](float) {}));
+            open(readAndBuild(name, index, [](float) {}));
         } catch (const SceneError& e) {
-            engine_.log().write(e.what());
+            loadFailed("cannot open scene \"" + name + "\": " + e.what(), false);
         }
     }
 
     if (background_) finishBackground();
+    if (std::exchange(goBackDue_, false)) goBack();
 }
 
 void SceneLoader::finishBackground() {
@@ -189,24 +221,27 @@ void SceneLoader::finishBackground() {
         if (!bg.finished) return;
     }
     std::unique_ptr<Scene> scene = std::move(bg.result);
-    std::string error = bg.error;
+    const bool opened = scene != nullptr;
+    std::string message = "cannot open scene \"" + bg.name + "\": " + bg.error;
     lock.unlock();
     bg.worker.join();
     auto operation = bg.operation;
     background_.reset();
-    if (scene) {
-        engine_.openScene(std::move(scene));
+    if (opened) {
+        open(std::move(scene));
         operation->progress_ = 1;
-        // The closes that waited for this scene are done: opening it closed the others.
-        for (auto& [name, close] : pendingCloses_) {
-            close->progress_ = 1;
-            close->done_ = true;
-        }
-        pendingCloses_.clear();
     } else {
-        engine_.log().write(error);
+        loadFailed(message, true);
         operation->failed_ = true;
     }
+    // The closes that waited for this load are done: opening the scene closed the others, and
+    // the way back from a failed one opens the scene afresh.
+    for (auto& [name, close] : pendingCloses_) {
+        close->progress_ = 1;
+        close->done_ = true;
+        close->failed_ = !opened;
+    }
+    pendingCloses_.clear();
     operation->done_ = true;
 }
 

@@ -23,6 +23,11 @@ class Scene;
 
 /// Opens scenes from `content/scenes/NAME.json` and copies templates from
 /// `content/templates/NAME.json`. Every load replaces the open scenes, at a frame boundary.
+///
+/// A load that fails (a scene the build list lacks, a broken file) is logged with what failed.
+/// One that had the player waiting (a background load behind a loading panel, or one that left
+/// nothing open) takes the player back at the next frame boundary: the scene they came from is
+/// opened again afresh, or failing that the build list's first scene, where the game starts.
 class SceneLoader {
 public:
     SceneLoader(Engine& engine, const ComponentRegistry& registry, std::string contentRoot);
@@ -62,8 +67,13 @@ public:
     void setLockstep(bool on) { lockstep_ = on; }
     bool hasPendingWork() const;
 
-    /// Frame phase 2, called by the engine: closes, immediate loads, finished background loads.
+    /// Frame phase 2, called by the engine: closes, immediate loads, finished background loads,
+    /// the way back from a failed one.
     void frameBoundary();
+
+    /// What the last failed load since the previous call said, if one failed: a run that must
+    /// not go on past a broken scene (a headless one) ends with it.
+    std::optional<std::string> takeFailure();
 
 private:
     struct Background;
@@ -73,12 +83,20 @@ private:
     std::string scenePath(const std::string& name) const;
     std::string templatePath(const std::string& name) const;
     void finishBackground();
+    Scene& open(std::unique_ptr<Scene> scene);
+    /// Logs and keeps the failure; `stranded` if the player waits on it and must be taken back.
+    void loadFailed(const std::string& message, bool stranded);
+    void goBack();
 
     Engine& engine_;
     const ComponentRegistry& registry_;
     std::string contentRoot_;
     std::string commandLineMap_;
     bool lockstep_ = false;
+    /// The scene the player is on, as the loader last opened it: where a failed load goes back to.
+    std::string origin_;
+    bool goBackDue_ = false;
+    std::optional<std::string> failure_;
     std::optional<int> pendingLoad_;
     std::vector<std::pair<std::string, std::shared_ptr<LoadOperation>>> pendingCloses_;
     std::unique_ptr<Background> background_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 #include "tests/support/HeadlessBinary.h"
@@ -77,6 +79,42 @@ INSTANTIATE_TEST_SUITE_P(Table, BadRuns, ::testing::Values(
     BadRun{"--input INPUT", "[{\"at\": 0, \"call\": \"Nobody.Nothing\"}]", "no component type \"Nobody\""},
     BadRun{"--input INPUT --frames 2", "[{\"at\": 0, \"click\": \"/Nowhere\"}]", "no object at \"/Nowhere\""}
 ), [](const auto& info) { return "case" + std::to_string(info.index); });
+
+/// A copy of the shipped content with one file spoilt by replacing `from` with `to` in it.
+class SpoiltContent : public Headless {
+protected:
+    std::string spoil(const std::string& file, const std::string& from, const std::string& to) {
+        std::filesystem::copy(FREERUN_CONTENT_DIR, dir / "content", std::filesystem::copy_options::recursive);
+        std::string text = read("content/" + file);
+        auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from << " is not in " << file;
+        write("content/" + file, text.replace(at, from.size(), to));
+        return save() + "--content " + path("content") + " ";
+    }
+};
+
+// Copying a broken template used to abort the game (exit 134) the moment a car was copied.
+TEST_F(SpoiltContent, ABrokenTemplateFailsTheSceneThatNamesItWithTheTemplatesMessage) {
+    RunResult r = freerun(spoil("templates/TrafficCar.json", "\"mass\": 1200", "\"mass\": \"heavy\"") + "--scene FreeRun6 --frames 5");
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("field \"otherCar1\": " + path("content/templates/TrafficCar.json") +
+                         ": /TrafficCar/Car, component Rigidbody, field \"mass\": expected a number"),
+              std::string::npos)
+        << r.out;
+}
+
+// A scene that failed to load mid-game left the player on its loading panel, and the run passed.
+TEST_F(SpoiltContent, ASceneThatFailsToLoadMidGameEndsAHeadlessRunWithExitOne) {
+    std::string args = spoil("scenes/Select.json", "{", "{,");
+    write("input.json", R"([{"at": 0.2, "click": "/Canvas/StartButton"}])");
+    RunResult r = freerun(args + "--scene Title --seconds 2 --input " + path("input.json"));
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("freerun: cannot open scene \"Select\": " + path("content/scenes/Select.json") +
+                         ": syntax error at line 1"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("ran "), std::string::npos) << "the run stops at the failure";
+}
 
 TEST_F(Headless, AnUnknownSceneIsAContentError) {
     RunResult r = freerun(save() + "--scene Nowhere");

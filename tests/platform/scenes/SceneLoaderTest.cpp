@@ -175,16 +175,48 @@ TEST_F(ContentFolder, BackgroundLoadsReportProgressThenOpenTheScene) {
     EXPECT_TRUE(unknown->failed());
 }
 
-TEST_F(ContentFolder, ABrokenBackgroundLoadFailsAndLeavesTheOpenScene) {
+// A failed background load used to leave the player on its loading panel, or on nothing once the
+// scene it came from had been asked to close.
+TEST_F(ContentFolder, ABrokenBackgroundLoadSaysWhatFailedAndGoesBackToTheSceneItCameFrom) {
     engine().scenes().openNow("First");
+    engine().createObject("LoadingPanel");
     write("scenes/Second.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
     engine().scenes().setLockstep(true);
+    auto close = engine().scenes().closeAsync("First");
     auto op = engine().scenes().loadAsync("Second");
     engine().frame(0.02);
     EXPECT_TRUE(op->isDone()) << "a load that failed in its first part ends at the next frame boundary";
     EXPECT_TRUE(op->failed());
-    EXPECT_NE(engine().log().lines().back().find("unknown component \"Nope\""), std::string::npos);
+    EXPECT_TRUE(close->isDone());
+    auto failure = engine().scenes().takeFailure();
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->find("cannot open scene \"Second\": " + (root / "scenes/Second.json").string() +
+                            ": /A, component Nope: unknown component \"Nope\""),
+              std::string::npos)
+        << *failure;
+    EXPECT_FALSE(engine().scenes().takeFailure()) << "a failure is told once";
+    ASSERT_NE(engine().activeScene(), nullptr);
     EXPECT_EQ(engine().activeScene()->name(), "First");
+    EXPECT_EQ(engine().find("/LoadingPanel"), nullptr) << "the scene is opened afresh, without its loading panel";
+    engine().frame(0.02);
+    EXPECT_EQ(engine().activeScene()->name(), "First") << "the close that waited for the load went with it";
+}
+
+TEST_F(ContentFolder, WhereTheWayBackIsBrokenTooTheBuildListsFirstSceneOpens) {
+    engine().scenes().openNow("Third");
+    write("scenes/Third.json", "{");
+    auto unknown = engine().scenes().loadAsync("Nowhere");
+    EXPECT_TRUE(unknown->failed());
+    engine().frame(0.02);
+    EXPECT_EQ(engine().activeScene()->name(), "First");
+    EXPECT_NE(engine().scenes().takeFailure()->find("\"Nowhere\": it is not in the build list"), std::string::npos);
+
+    // A failed load at once leaves an intact open scene as it is; it still counts as a failure.
+    GameObject& kept = engine().createObject("Kept");
+    engine().scenes().load("Third");
+    engine().frame(0.02);
+    EXPECT_EQ(engine().find("/Kept"), &kept);
+    EXPECT_NE(engine().scenes().takeFailure()->find("syntax error"), std::string::npos);
 }
 
 TEST_F(ContentFolder, ClosingASceneByNameAndClosingOneThatIsNotOpen) {
