@@ -33,6 +33,7 @@ struct SceneLoader::Background {
     bool finished = false;
     std::unique_ptr<Scene> result;
     std::string error;
+    std::atomic<bool> dropped = false;
     std::thread worker;
 };
 
@@ -121,8 +122,11 @@ std::shared_ptr<LoadOperation> SceneLoader::loadAsync(const std::string& name) {
         failed->done_ = failed->failed_ = true;
         return failed;
     }
+    // Asked again while under way (a button pressed over and over), the load goes on as it was.
+    if (background_ && background_->name == name) return background_->operation;
     if (background_) {
-        // A newer load wins; the older one's scene is dropped once its worker is done.
+        // A newer load wins; the older one's worker stops at its next step.
+        background_->dropped = true;
         background_->worker.join();
         background_->operation->done_ = background_->operation->failed_ = true;
         engine_.log().write("scene load of \"" + background_->name + "\" dropped for \"" + name + "\"");
@@ -133,6 +137,7 @@ std::shared_ptr<LoadOperation> SceneLoader::loadAsync(const std::string& name) {
     bg.index = index;
     bg.worker = std::thread([this, &bg] {
         auto report = [&bg](float work) {
+            if (bg.dropped) throw SceneError("dropped");
             std::lock_guard lock(bg.mutex);
             bg.work = work;
             bg.changed.notify_all();

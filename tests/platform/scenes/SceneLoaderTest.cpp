@@ -219,6 +219,21 @@ TEST_F(ContentFolder, WhereTheWayBackIsBrokenTooTheBuildListsFirstSceneOpens) {
     EXPECT_NE(engine().scenes().takeFailure()->find("syntax error"), std::string::npos);
 }
 
+// Each press of a loading button waited for the load before it to finish: 3,000 presses in one
+// frame took a minute and a half.
+TEST_F(ContentFolder, ABackgroundLoadAskedForAgainGoesOnAsItWasAndANewerOneWins) {
+    engine().scenes().openNow("First");
+    engine().scenes().setLockstep(true);
+    auto first = engine().scenes().loadAsync("Second");
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(engine().scenes().loadAsync("Second"), first);
+    auto newer = engine().scenes().loadAsync("Third");
+    EXPECT_TRUE(first->isDone());
+    EXPECT_TRUE(first->failed());
+    while (!newer->isDone()) engine().frame(0.02);
+    EXPECT_FALSE(newer->failed());
+    EXPECT_EQ(engine().activeScene()->name(), "Third");
+}
+
 TEST_F(ContentFolder, ClosingASceneByNameAndClosingOneThatIsNotOpen) {
     engine().scenes().openNow("First");
     auto notOpen = engine().scenes().closeAsync("Second");
