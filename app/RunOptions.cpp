@@ -5,21 +5,20 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
+
+#include "platform/core/ContentLimits.h"
 
 namespace freerun {
 
 namespace {
 
+// Decimal only: "0x10" is not sixteen to anyone typing a setting.
 float parseFloat(const std::string& text) {
-    std::size_t used = 0;
     float value = 0;
-    try {
-        value = std::stof(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size() || !std::isfinite(value))
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
         throw UsageError("--pref: \"" + text + "\" is not a number");
     return value;
 }
@@ -86,8 +85,14 @@ std::optional<RunOptions> parseCommandLine(int argc, char** argv) {
     app.add_option("--save", o.saveFile, "the save file to use instead of the default one");
     app.add_option("--pref", prefs, "KEY=VALUE or KEY=VALUE:int: save a float or integer before the run");
     app.add_option("--input", o.inputFile, "a JSON file of timed input events");
-    auto* frames = app.add_option("--frames", o.frames, "run this many frames")->check(CLI::NonNegativeNumber);
-    auto* seconds = app.add_option("--seconds", o.seconds, "run this many seconds")->check(CLI::NonNegativeNumber);
+    // NaN passes a plain range check; CLI11 ranges compare, and every comparison with NaN is false.
+    const CLI::Validator finite([](const std::string& text) {
+        return std::isfinite(std::strtod(text.c_str(), nullptr)) ? std::string() : "not a finite number";
+    }, "FINITE");
+    auto* frames = app.add_option("--frames", o.frames, "run this many frames")
+                       ->check(CLI::Range(0L, static_cast<long>(limits::longestRunSeconds) * 1000));
+    auto* seconds = app.add_option("--seconds", o.seconds, "run this many seconds (at most a day)")
+                        ->check(finite & CLI::Range(0.0, limits::longestRunSeconds));
     frames->excludes(seconds);
     app.add_option("--fps", o.fps, "frames per second of the fixed frame time")->check(CLI::Range(1, 1000));
     app.add_option("--seed", o.seed, "seed of the game's random numbers");
