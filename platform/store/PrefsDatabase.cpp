@@ -247,6 +247,22 @@ bool PrefsDatabase::storeInt(const std::string& key, int value) {
     return commitUpsert(key);
 }
 
+bool PrefsDatabase::storeFloats(const std::vector<std::pair<std::string, float>>& values) {
+    if (!upsert_) return false;
+    bool done = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!done) {
+        problem_ = sqlite3_errmsg(db_);
+        return false;
+    }
+    for (const auto& [key, value] : values) done = done && storeFloat(key, value);
+    if (done && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        problem_ = sqlite3_errmsg(db_);
+        done = false;
+    }
+    if (!done) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return done;
+}
+
 bool PrefsDatabase::commitUpsert(const std::string& key) {
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     const bool done = sqlite3_step(upsert_) == SQLITE_DONE;

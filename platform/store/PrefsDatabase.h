@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -42,6 +43,8 @@ public:
     /// Replaces whatever the key held and commits; false (see problem()) if the write failed.
     bool storeFloat(const std::string& key, float value);
     bool storeInt(const std::string& key, int value);
+    /// Replaces every key's value in one transaction: all are committed, or (false) none.
+    bool storeFloats(const std::vector<std::pair<std::string, float>>& values);
     /// Every readable row, sorted by key bytes.
     std::vector<SaveEntry> entries() const;
 

@@ -79,6 +79,19 @@ void SaveStore::saveInt(const std::string& key, int value) {
     db_->storeInt(key, value);
 }
 
+void SaveStore::saveFloats(const std::vector<std::pair<std::string, float>>& values) {
+    for (const auto& [key, value] : values) {
+        if (std::isnan(value)) {
+            warn("save store: refused to save NaN under '" + key + "'; it and the values saved with it keep their "
+                 "earlier values");
+            return;
+        }
+    }
+    if (db_->storeFloats(values) || !persistent_) return;
+    fallBackToMemory(db_->problem());
+    db_->storeFloats(values);
+}
+
 std::vector<SaveStore::Entry> SaveStore::entries() const { return db_->entries(); }
 
 bool SaveStore::moveDamagedAside() {

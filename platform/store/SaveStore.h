@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace freerun {
@@ -44,6 +45,9 @@ public:
     void saveFloat(const std::string& key, float value);
     /// Stores and commits, replacing whatever the key held.
     void saveInt(const std::string& key, int value);
+    /// Stores several floats in one commit, so that a crash keeps all of them or none (a level
+    /// and the slider position it came from must agree); NaN in any refuses them all with a warning.
+    void saveFloats(const std::vector<std::pair<std::string, float>>& values);
     /// Every setting, sorted by key.
     std::vector<Entry> entries() const;
 

@@ -14,8 +14,7 @@ float MixerLevel::fromSlider(float position) { return std::clamp(20 * std::log10
 void MixerLevel::apply(const Bus& bus, float value, const Slider& slider, AudioMixer& mixer, SaveStore& store) {
     float level = fromSlider(value);
     mixer.SetFloat(bus.parameter, level);
-    store.saveFloat(bus.levelKey, level);
-    store.saveFloat(bus.positionKey, slider.value);
+    store.saveFloats({{bus.levelKey, level}, {bus.positionKey, slider.value}});
 }
 
 }  // namespace freerun

@@ -21,8 +21,8 @@ public:
 
     /// 20 × log10(position) in decibels, held to −80 (silence, also for 0) .. 0 (full level).
     static float fromSlider(float position);
-    /// A slider moved to `value`: its level goes on the mixer and is saved, then the slider's
-    /// own value is saved as its position.
+    /// A slider moved to `value`: its level goes on the mixer and is saved together with the
+    /// slider's own value as its position, in one commit.
     static void apply(const Bus& bus, float value, const Slider& slider, AudioMixer& mixer, SaveStore& store);
 };
 

@@ -14,6 +14,8 @@
 #include <optional>
 #include <regex>
 
+#include "tests/support/WalCommits.h"
+
 namespace freerun {
 namespace {
 
@@ -190,6 +192,25 @@ TEST_F(SaveStoreTest, FloatsAndIntsRoundTripExactlyThroughTheFile) {
         EXPECT_EQ(std::bit_cast<std::uint32_t>(loaded), std::bit_cast<std::uint32_t>(floats[i])) << floats[i];
     }
     for (size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(store->loadInt(key('i', i)), ints[i]);
+}
+
+// A level and its slider position saved one after the other could be torn apart by a kill
+// between the two commits.
+TEST_F(SaveStoreTest, FloatsSavedTogetherAreOneCommitAndNanRefusesThemAll) {
+    auto store = open();
+    store->saveFloat("level", -6);
+    const int before = test::walCommits(file());
+    store->saveFloats({{"level", -20}, {"position", 0.1f}, {"other", 3}});
+    EXPECT_EQ(test::walCommits(file()), before + 1);
+
+    store->saveFloats({{"level", -40}, {"position", std::numeric_limits<float>::quiet_NaN()}});
+    EXPECT_EQ(test::walCommits(file()), before + 1);
+    ASSERT_EQ(warnings_.size(), 1u);
+    store.reset();
+    store = open();
+    EXPECT_EQ(store->loadFloat("level", kFloatFallback), -20);
+    EXPECT_EQ(store->loadFloat("position", kFloatFallback), 0.1f);
+    EXPECT_EQ(store->loadFloat("other", kFloatFallback), 3);
 }
 
 TEST_F(SaveStoreTest, NanIsRefusedWithAWarningAndTheEarlierValueKept) {

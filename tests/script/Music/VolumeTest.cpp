@@ -14,6 +14,7 @@
 #include "script/Music/SEsPOS.h"
 #include "script/Music/trush/AudioVolume_Load.h"
 #include "tests/support/TestEngine.h"
+#include "tests/support/WalCommits.h"
 
 namespace freerun::test {
 namespace {
@@ -144,6 +145,23 @@ TEST(VolumeRestore, AFreshInstallPlaysAtFullLevelAndSavesNothingUntilASliderMove
 
     p.bgm.setValue(0.5f);
     EXPECT_EQ(p.t.engine->store().entries().size(), 2u);
+}
+
+// A kill between the level's commit and the position's left the two disagreeing.
+TEST(AudioVolume, ASliderMoveSavesItsLevelAndPositionInOneCommit) {
+    fs::path folder = fs::temp_directory_path() / ("freerun-volume-commit-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::path file = folder / "save.sqlite";
+    SpeakerPanel p;
+    p.t.engine->setStore(std::make_unique<SaveStore>(file));
+    p.audioVolume();
+    p.t.frames(1);
+    const int before = walCommits(file);
+    p.bgm.setValue(0.25f);
+    EXPECT_EQ(walCommits(file), before + 1);
+    EXPECT_FLOAT_EQ(p.saved("BGMsPos"), 0.25f);
+    p.t.engine->setStore(SaveStore::inMemory());
+    fs::remove_all(folder);
 }
 
 // Restoring moves the slider, whose change event reaches the listening AudioVolume: it must save
