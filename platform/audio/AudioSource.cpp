@@ -19,8 +19,8 @@ std::uint64_t nextVoiceId() {
 const FieldTable& AudioSource::fields() {
     static const FieldTable table = FieldTable::of<AudioSource>("AudioSource", [](auto& t) {
         t.field("clip", &AudioSource::clip)
-            .field("volume", &AudioSource::volume_)
-            .field("pitch", &AudioSource::pitch)
+            .field("volume", &AudioSource::volume_).range(0, 1)
+            .field("pitch", &AudioSource::pitch).range(-3, 3)
             .field("loop", &AudioSource::loop)
             .field("playOnAwake", &AudioSource::playOnAwake)
             .field("output", &AudioSource::output)

@@ -11,7 +11,8 @@ namespace freerun {
 
 namespace {
 
-constexpr double longestSeconds = 600;
+// A menu blip (the shipped ones last 45 ms).
+constexpr double longestSeconds = 10;
 constexpr double attackSeconds = 0.001;
 // The level falls by this many nepers over the click, which is −60 dB at its end.
 constexpr double fallNepers = 6.9;

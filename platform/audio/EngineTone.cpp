@@ -12,7 +12,10 @@ namespace freerun {
 
 namespace {
 
-constexpr double longestSeconds = 600;
+// An engine is a short loop of a few harmonics (the shipped ones: 2 s, 14 harmonics); every
+// harmonic costs a pass over the whole loop.
+constexpr double longestSeconds = 60;
+constexpr std::size_t mostHarmonics = 64;
 
 }  // namespace
 
@@ -23,6 +26,9 @@ AudioClip EngineTone::generate(const DescriptionObject& d) {
     const double fundamental = d.number("fundamental", 10, rate / 2.0);
     std::vector<double> harmonics;
     const auto& written = d.array("harmonics");
+    if (written.size() > mostHarmonics)
+        d.fail("harmonics", "lists " + std::to_string(written.size()) + " levels, more than the " +
+                                std::to_string(mostHarmonics) + " an engine may have");
     for (std::size_t i = 0; i < written.size(); ++i) {
         if (!written[i].isNumber() || written[i].asNumber() < 0 || written[i].asNumber() > 1)
             d.fail("harmonics[" + std::to_string(i) + "]", "must be a level in 0..1");

@@ -4,11 +4,20 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/core/ContentLimits.h"
+
 namespace freerun {
 
 namespace {
 
-constexpr double longestTrackSeconds = 600;
+constexpr double longestTrackSeconds = limits::longestSoundSeconds;
+// Each part, bar, step and note is work for the synthesiser; the shipped tracks have 8 parts,
+// 8 bars of progression, 16 steps a bar, 33 melody notes and none shorter than half a beat.
+constexpr std::size_t mostParts = 32;
+constexpr std::size_t mostBars = 1000;
+constexpr std::size_t mostSteps = 64;
+constexpr std::size_t mostMelodyNotes = 10'000;
+constexpr double shortestBeats = 1.0 / 16;
 
 std::vector<std::string> words(const std::string& text) {
     std::istringstream in(text);
@@ -46,6 +55,9 @@ MusicScore MusicScore::read(const DescriptionObject& d) {
     score.peak = static_cast<float>(d.number("peak", 0.05, 1, score.peak));
     std::vector<Bar> progression = readProgression(d);
     const auto& parts = d.array("parts");
+    if (parts.size() > mostParts)
+        d.fail("parts", "lists " + std::to_string(parts.size()) + " parts, more than the " + std::to_string(mostParts) +
+                            " a track may have");
     for (std::size_t i = 0; i < parts.size(); ++i)
         score.parts.push_back(readPart(d.object("parts", i), timing, progression));
     return score;
@@ -54,6 +66,9 @@ MusicScore MusicScore::read(const DescriptionObject& d) {
 std::vector<MusicScore::Bar> MusicScore::readProgression(const DescriptionObject& d) {
     std::vector<Bar> progression;
     const auto& entries = d.array("progression");
+    if (entries.size() > mostBars)
+        d.fail("progression", "lists " + std::to_string(entries.size()) + " bars, more than the " +
+                                  std::to_string(mostBars) + " a progression may have");
     for (std::size_t i = 0; i < entries.size(); ++i) {
         std::string key = "progression[" + std::to_string(i) + "]";
         if (!entries[i].isString()) d.fail(key, "must be a string of chords, not " + entries[i].describe());
@@ -106,6 +121,9 @@ void MusicScore::readRhythm(const DescriptionObject& d, const std::string& play,
     if (rhythm.isString()) {
         patterns.push_back(rhythm.asString());
     } else if (rhythm.isArray() && !rhythm.asArray().empty()) {
+        if (rhythm.asArray().size() > mostBars)
+            d.fail("rhythm", "lists " + std::to_string(rhythm.asArray().size()) + " bars, more than the " +
+                                 std::to_string(mostBars) + " a rhythm may have");
         for (const Value& p : rhythm.asArray()) {
             if (!p.isString()) d.fail("rhythm", shape + ", not a list holding " + p.describe());
             patterns.push_back(p.asString());
@@ -115,6 +133,9 @@ void MusicScore::readRhythm(const DescriptionObject& d, const std::string& play,
     }
     const bool drums = play == "drums";
     for (const std::string& p : patterns) {
+        if (p.size() > mostSteps)
+            d.fail("rhythm", "has a bar of " + std::to_string(p.size()) + " steps, more than the " +
+                                 std::to_string(mostSteps) + " a bar may have");
         if (p.empty() || p.find_first_not_of(drums ? "Xx." : "Xx-.") != std::string::npos)
             d.fail("rhythm", drums ? "\"" + p + "\" must be a bar's pattern of X (accent), x (hit) and . (rest)"
                                    : "\"" + p + "\" " + shape);
@@ -178,10 +199,12 @@ void MusicScore::readMelody(const DescriptionObject& d, int fromBar, int toBar, 
             in >> beats;
             if (!in || !in.eof()) beats = 0;
         }
-        if ((!pitch && name != "r") || beats <= 0 || beats > 64)
+        if ((!pitch && name != "r") || beats < shortestBeats || beats > 64)
             d.fail("notes", "\"" + token + "\" must be NOTE:BEATS, a note such as A4, F#3 or Bb5 (r for a rest) "
-                            "held for 0..64 beats");
+                            "held for 1/16..64 beats");
         melody.push_back({pitch, beats});
+        if (melody.size() > mostMelodyNotes)
+            d.fail("notes", "writes more than " + std::to_string(mostMelodyNotes) + " notes");
     }
     if (melody.empty()) d.fail("notes", "names no note");
 

@@ -1,8 +1,13 @@
 #include "platform/audio/OggFile.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "platform/audio/ClipLibrary.h"
+#include "platform/core/ContentLimits.h"
 
 // The decoder is compiled here, whole; only the file-reading API is needed.
 #define STB_VORBIS_NO_PUSHDATA_API
@@ -32,24 +37,46 @@ std::string openProblem(int error) {
 }  // namespace
 
 AudioClip OggFile::read(const std::string& path) {
+    std::error_code error;
+    if (auto bytes = std::filesystem::file_size(path, error); !error && bytes > limits::largestSoundFileBytes)
+        throw ClipError(path + ": the file is " + std::to_string(bytes >> 20) + " MB, over the " +
+                        std::to_string(limits::largestSoundFileBytes >> 20) + " MB a sound file may have");
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw ClipError(path + ": cannot be opened");
+    return decode({std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()}, path);
+}
+
+AudioClip OggFile::decode(const std::vector<unsigned char>& bytes, const std::string& path) {
     int error = 0;
-    std::unique_ptr<stb_vorbis, VorbisCloser> vorbis(stb_vorbis_open_filename(path.c_str(), &error, nullptr));
+    std::unique_ptr<stb_vorbis, VorbisCloser> vorbis(
+        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr));
     if (!vorbis) throw ClipError(path + ": " + openProblem(error));
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
-    if (info.channels < 1 || info.channels > 2)
-        throw ClipError(path + ": unsupported format (" + std::to_string(info.channels) +
-                        " channels; mono or stereo)");
+    if (info.channels < 1 || info.channels > 2 || info.sample_rate < limits::lowestSampleRate ||
+        info.sample_rate > limits::highestSampleRate)
+        throw ClipError(path + ": unsupported format (" + std::to_string(info.channels) + " channels, " +
+                        std::to_string(info.sample_rate) + " Hz; mono or stereo, " +
+                        std::to_string(limits::lowestSampleRate) + ".." +
+                        std::to_string(limits::highestSampleRate) + " Hz)");
 
     AudioClip clip;
     clip.sampleRate = static_cast<int>(info.sample_rate);
     clip.channels = info.channels;
-    clip.samples.reserve(static_cast<std::size_t>(stb_vorbis_stream_length_in_samples(vorbis.get())) *
-                         static_cast<std::size_t>(info.channels));
+    // The stream's own length is only what its last page claims; the decode stops at the longest
+    // sound whatever it says.
+    const auto longest = static_cast<std::size_t>(limits::longestSoundSeconds * info.sample_rate);
+    const auto claimed = static_cast<std::size_t>(stb_vorbis_stream_length_in_samples(vorbis.get()));
+    clip.samples.reserve(std::min(claimed, longest) * static_cast<std::size_t>(info.channels));
     constexpr int chunkFrames = 4096;
     std::vector<float> chunk(static_cast<std::size_t>(chunkFrames * info.channels));
     while (int frames = stb_vorbis_get_samples_float_interleaved(vorbis.get(), info.channels, chunk.data(),
-                                                                 static_cast<int>(chunk.size())))
+                                                                 static_cast<int>(chunk.size()))) {
         clip.samples.insert(clip.samples.end(), chunk.begin(), chunk.begin() + frames * info.channels);
+        if (clip.samples.size() > longest * static_cast<std::size_t>(info.channels))
+            throw ClipError(path + ": longer than the " +
+                            std::to_string(static_cast<int>(limits::longestSoundSeconds / 60)) +
+                            " minutes a sound may last");
+    }
     if (int failure = stb_vorbis_get_error(vorbis.get()); failure != VORBIS__no_error)
         throw ClipError(path + ": does not decode (decoder error " + std::to_string(failure) + ")");
     return clip;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 
@@ -11,6 +12,8 @@ class OggFile {
 public:
     /// The clip in the Ogg Vorbis file at `path`. Throws ClipError naming the file and the problem.
     static AudioClip read(const std::string& path);
+    /// The same, from the file's bytes; `path` names it in errors.
+    static AudioClip decode(const std::vector<unsigned char>& bytes, const std::string& path);
 };
 
 }  // namespace freerun

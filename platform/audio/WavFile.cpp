@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
 
 #include "platform/audio/ClipLibrary.h"
+#include "platform/core/ContentLimits.h"
 
 namespace freerun {
 
@@ -69,10 +72,12 @@ Format readFormat(const ByteReader& in, std::size_t at, std::size_t size) {
     }
     bool pcm = f.tag == formatPcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
     bool floats = f.tag == formatFloat && f.bits == 32;
-    if (!(pcm || floats) || f.channels < 1 || f.channels > 2 || f.sampleRate <= 0)
+    if (!(pcm || floats) || f.channels < 1 || f.channels > 2 || f.sampleRate < limits::lowestSampleRate ||
+        f.sampleRate > limits::highestSampleRate)
         in.fail("unsupported format (tag " + std::to_string(f.tag) + ", " + std::to_string(f.channels) +
                 " channels, " + std::to_string(f.bits) + " bits, " + std::to_string(f.sampleRate) +
-                " Hz; PCM 8, 16, 24 or 32-bit integer or 32-bit float, mono or stereo)");
+                " Hz; PCM 8, 16, 24 or 32-bit integer or 32-bit float, mono or stereo, " +
+                std::to_string(limits::lowestSampleRate) + ".." + std::to_string(limits::highestSampleRate) + " Hz)");
     return f;
 }
 
@@ -127,9 +132,16 @@ void writeHeader(std::FILE* file, int sampleRate, int channels, unsigned long lo
 }  // namespace
 
 AudioClip WavFile::read(const std::string& path) {
+    std::error_code error;
+    if (auto bytes = std::filesystem::file_size(path, error); !error && bytes > limits::largestSoundFileBytes)
+        throw ClipError(path + ": the file is " + std::to_string(bytes >> 20) + " MB, over the " +
+                        std::to_string(limits::largestSoundFileBytes >> 20) + " MB a sound file may have");
     std::ifstream file(path, std::ios::binary);
     if (!file) throw ClipError(path + ": cannot be opened");
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return parse({std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()}, path);
+}
+
+AudioClip WavFile::parse(const std::vector<char>& bytes, const std::string& path) {
     ByteReader in(bytes, path);
     if (!in.tagIs(0, "RIFF") || !in.tagIs(8, "WAVE")) in.fail("not a RIFF WAVE file");
 
@@ -147,13 +159,19 @@ AudioClip WavFile::read(const std::string& path) {
             const std::size_t frameBytes = static_cast<std::size_t>(format.channels * format.bits / 8);
             in.need(body, size);
             if (size % frameBytes != 0) in.fail("truncated");
+            if (static_cast<double>(size / frameBytes) > limits::longestSoundSeconds * format.sampleRate)
+                in.fail("longer than the " + std::to_string(static_cast<int>(limits::longestSoundSeconds / 60)) +
+                        " minutes a sound may last");
             AudioClip clip;
             clip.sampleRate = format.sampleRate;
             clip.channels = format.channels;
             const std::size_t sampleBytes = static_cast<std::size_t>(format.bits / 8);
             clip.samples.resize(size / sampleBytes);
-            for (std::size_t i = 0; i < clip.samples.size(); ++i)
+            for (std::size_t i = 0; i < clip.samples.size(); ++i) {
                 clip.samples[i] = sampleAt(in, body + i * sampleBytes, format);
+                if (!std::isfinite(clip.samples[i]))
+                    in.fail("sample " + std::to_string(i) + " is not a finite number");
+            }
             return clip;
         }
         at = body + size + (size & 1);

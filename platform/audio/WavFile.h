@@ -14,6 +14,8 @@ public:
     /// The clip in the PCM WAV file at `path` (8, 16, 24 or 32-bit integer, or 32-bit float;
     /// mono or stereo). Throws ClipError naming the file and what is wrong with it.
     static AudioClip read(const std::string& path);
+    /// The same, from the file's bytes; `path` names it in errors.
+    static AudioClip parse(const std::vector<char>& bytes, const std::string& path);
 
     /// A 32-bit float WAV file written as samples come; its sizes are set right on close.
     class Writer {

@@ -8,7 +8,7 @@ namespace freerun {
 
 const FieldTable& Cart::fields() {
     static const FieldTable table = FieldTable::of<Cart>("Cart", [](auto& t) {
-        t.field("track", &Cart::track).required().field("speed", &Cart::speed).field("position", &Cart::position);
+        t.field("track", &Cart::track).required().field("speed", &Cart::speed).range(-1000, 1000).field("position", &Cart::position);
     });
     return table;
 }

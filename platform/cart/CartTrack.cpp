@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
+
+#include "platform/core/ContentLimits.h"
 
 namespace freerun {
 
@@ -14,6 +18,28 @@ constexpr int minSamplesPerSegment = 16;
 constexpr int maxSamplesPerSegment = 8192;
 // Waypoints closer than this are one point: the curve's knots need distinct neighbours.
 constexpr float samePoint = 1e-4f;
+
+// Each metre of track is a sample of its table.
+std::optional<std::string> longerThanATrackMayBe(const Value& waypoints) {
+    if (!waypoints.isArray()) return std::nullopt;
+    double length = 0;
+    const Value* last = nullptr;
+    for (const Value& w : waypoints.asArray()) {
+        if (!w.isArray() || w.asArray().size() != 3) return std::nullopt;
+        for (const Value& n : w.asArray())
+            if (!n.isNumber()) return std::nullopt;
+        if (last) {
+            double dx = w.asArray()[0].asNumber() - last->asArray()[0].asNumber();
+            double dy = w.asArray()[1].asNumber() - last->asArray()[1].asNumber();
+            double dz = w.asArray()[2].asNumber() - last->asArray()[2].asNumber();
+            length += std::sqrt(dx * dx + dy * dy + dz * dz);
+        }
+        last = &w;
+    }
+    if (length <= limits::longestTrack) return std::nullopt;
+    return "the waypoints run " + std::to_string(static_cast<long long>(length)) + " m, over the " +
+           std::to_string(static_cast<long long>(limits::longestTrack)) + " m a track may have";
+}
 
 Vec3 lerp(Vec3 a, Vec3 b, float ta, float tb, float t) {
     return a * ((tb - t) / (tb - ta)) + b * ((t - ta) / (tb - ta));
@@ -38,7 +64,10 @@ void evaluate(const float knot[4], const Vec3 p[4], float t, Vec3* position, Vec
 
 const FieldTable& CartTrack::fields() {
     static const FieldTable table = FieldTable::of<CartTrack>("CartTrack", [](auto& t) {
-        t.field("waypoints", &CartTrack::waypoints).field("looped", &CartTrack::looped);
+        t.field("waypoints", &CartTrack::waypoints)
+            .range(-limits::worldExtent, limits::worldExtent)
+            .check(longerThanATrackMayBe)
+            .field("looped", &CartTrack::looped);
     });
     return table;
 }

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "platform/core/Color.h"
+#include "platform/core/ContentLimits.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SkyMaterial.h"
 #include "platform/core/TemplateRef.h"
@@ -74,11 +76,23 @@ struct FieldCodec<int> {
     static Value encode(int i) { return i; }
 };
 
+namespace detail {
+/// A number for a float field, refused beyond limits::largestFieldNumber (1e300 would be infinity).
+inline float fieldFloat(double n) {
+    if (!(std::abs(n) <= limits::largestFieldNumber)) {
+        std::ostringstream problem;
+        problem << "number " << n << " is beyond ±" << limits::largestFieldNumber << ", more than any field takes";
+        throw FieldError(problem.str());
+    }
+    return static_cast<float>(n);
+}
+}  // namespace detail
+
 template <>
 struct FieldCodec<float> {
     static void decode(const Value& v, float& out, const FieldContext&) {
         if (!v.isNumber()) throw FieldError("expected a number, got " + v.describe());
-        out = static_cast<float>(v.asNumber());
+        out = detail::fieldFloat(v.asNumber());
     }
     /// Non-finite floats have no JSON form; they are written as null.
     static Value encode(float f) { return std::isfinite(f) ? Value(f) : Value(); }
@@ -103,7 +117,7 @@ inline std::vector<float> numbers(const Value& v, std::size_t count, const char*
     std::vector<float> out;
     for (const Value& e : v.asArray()) {
         if (!e.isNumber()) throw fail();
-        out.push_back(static_cast<float>(e.asNumber()));
+        out.push_back(fieldFloat(e.asNumber()));
     }
     return out;
 }
@@ -207,6 +221,9 @@ template <class E>
 struct FieldCodec<std::vector<E>> {
     static void decode(const Value& v, std::vector<E>& out, const FieldContext& ctx) {
         if (!v.isArray()) throw FieldError("expected an array, got " + v.describe());
+        if (v.asArray().size() > limits::mostFieldItems)
+            throw FieldError("lists " + std::to_string(v.asArray().size()) + " items, more than the " +
+                             std::to_string(limits::mostFieldItems) + " a field may hold");
         std::vector<E> items(v.asArray().size());
         for (std::size_t i = 0; i < items.size(); ++i) {
             try {

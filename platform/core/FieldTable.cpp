@@ -1,6 +1,7 @@
 #include "platform/core/FieldTable.h"
 
 #include <algorithm>
+#include <sstream>
 
 namespace freerun {
 
@@ -21,6 +22,20 @@ public:
 const FieldContext& detail::plainValues() {
     static const PlainValues context;
     return context;
+}
+
+std::optional<std::string> numberOutOfRange(const Value& value, double min, double max) {
+    if (value.isArray()) {
+        for (const Value& item : value.asArray())
+            if (auto wrong = numberOutOfRange(item, min, max)) return wrong;
+        return std::nullopt;
+    }
+    if (!value.isNumber()) return std::nullopt;  // the field's own type says what it takes
+    double n = value.asNumber();
+    if (n >= min && n <= max) return std::nullopt;
+    std::ostringstream problem;
+    problem << "must lie in " << min << ".." << max << ", got " << n;
+    return problem.str();
 }
 
 const FieldInfo* FieldTable::field(const std::string& name) const {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -76,6 +77,9 @@ struct SiblingNeed {
     std::function<bool(const GameObject&)> present;
 };
 
+/// What is wrong with `value` if any number in it lies outside min..max, or nothing.
+std::optional<std::string> numberOutOfRange(const Value& value, double min, double max);
+
 /// The one description of a component type: its name, how to make one, its fields in
 /// declaration order and its named operations.
 class FieldTable {
@@ -133,6 +137,22 @@ public:
     Builder& required() {
         table_.fields_.back().required = true;
         return *this;
+    }
+    /// A value of the field just listed must also pass `problem`, which says what is wrong with a
+    /// value or returns nothing: scenes and edits giving it such a value are refused.
+    Builder& check(std::function<std::optional<std::string>(const Value&)> problem) {
+        FieldInfo& field = table_.fields_.back();
+        field.set = [set = std::move(field.set), problem = std::move(problem)](
+                        Component& c, const Value& v, const FieldContext& ctx) {
+            if (auto wrong = problem(v)) throw FieldError(*wrong);
+            set(c, v, ctx);
+        };
+        return *this;
+    }
+    /// Every number in a value of the field just listed (each of a vector's, each item's) must
+    /// lie in min..max: masses, springs, sizes and speeds that mean something.
+    Builder& range(double min, double max) {
+        return check([min, max](const Value& v) { return numberOutOfRange(v, min, max); });
     }
     /// The component works only beside a component of type C on its object.
     template <class C>

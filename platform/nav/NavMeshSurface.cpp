@@ -80,10 +80,10 @@ void collect(const GameObject& object, NavGeometry& out, int& unread, const Mesh
 
 const FieldTable& NavMeshSurface::fields() {
     static const FieldTable table = FieldTable::of<NavMeshSurface>("NavMeshSurface", [](auto& t) {
-        t.field("agentRadius", &NavMeshSurface::agentRadius)
-            .field("agentHeight", &NavMeshSurface::agentHeight)
-            .field("maxSlope", &NavMeshSurface::maxSlope)
-            .field("cellSize", &NavMeshSurface::cellSize);
+        t.field("agentRadius", &NavMeshSurface::agentRadius).range(0, 10)
+            .field("agentHeight", &NavMeshSurface::agentHeight).range(0, 20)
+            .field("maxSlope", &NavMeshSurface::maxSlope).range(0, 90)
+            .field("cellSize", &NavMeshSurface::cellSize).range(0.05, 10);
     });
     return table;
 }

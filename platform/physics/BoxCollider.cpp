@@ -4,13 +4,15 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "platform/core/ContentLimits.h"
+
 namespace freerun {
 
 const FieldTable& BoxCollider::fields() {
     static const FieldTable table = FieldTable::of<BoxCollider>("BoxCollider", [](auto& t) {
         t.field("isTrigger", &BoxCollider::isTrigger)
-            .field("center", &BoxCollider::center)
-            .field("size", &BoxCollider::size);
+            .field("center", &BoxCollider::center).range(-limits::worldExtent, limits::worldExtent)
+            .field("size", &BoxCollider::size).range(0, 2 * limits::worldExtent);
     });
     return table;
 }

@@ -5,14 +5,16 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "platform/core/ContentLimits.h"
+
 namespace freerun {
 
 const FieldTable& CapsuleCollider::fields() {
     static const FieldTable table = FieldTable::of<CapsuleCollider>("CapsuleCollider", [](auto& t) {
         t.field("isTrigger", &CapsuleCollider::isTrigger)
-            .field("center", &CapsuleCollider::center)
-            .field("radius", &CapsuleCollider::radius)
-            .field("height", &CapsuleCollider::height);
+            .field("center", &CapsuleCollider::center).range(-limits::worldExtent, limits::worldExtent)
+            .field("radius", &CapsuleCollider::radius).range(0, limits::worldExtent)
+            .field("height", &CapsuleCollider::height).range(0, 2 * limits::worldExtent);
     });
     return table;
 }

@@ -2,6 +2,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "platform/core/ContentLimits.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -25,8 +26,8 @@ private:
 const FieldTable& MeshCollider::fields() {
     static const FieldTable table = FieldTable::of<MeshCollider>("MeshCollider", [](auto& t) {
         t.field("isTrigger", &MeshCollider::isTrigger)
-            .field("center", &MeshCollider::center)
-            .field("vertices", &MeshCollider::vertices)
+            .field("center", &MeshCollider::center).range(-limits::worldExtent, limits::worldExtent)
+            .field("vertices", &MeshCollider::vertices).range(-limits::worldExtent, limits::worldExtent)
             .field("triangles", &MeshCollider::triangles);
     });
     return table;

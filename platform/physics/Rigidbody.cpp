@@ -8,9 +8,9 @@ namespace freerun {
 
 const FieldTable& Rigidbody::fields() {
     static const FieldTable table = FieldTable::of<Rigidbody>("Rigidbody", [](auto& t) {
-        t.field("mass", &Rigidbody::mass)
-            .field("drag", &Rigidbody::drag)
-            .field("angularDrag", &Rigidbody::angularDrag)
+        t.field("mass", &Rigidbody::mass).range(0.01, 100'000)
+            .field("drag", &Rigidbody::drag).range(0, 1000)
+            .field("angularDrag", &Rigidbody::angularDrag).range(0, 1000)
             .field("useGravity", &Rigidbody::useGravity)
             .field("isKinematic", &Rigidbody::isKinematic);
     });

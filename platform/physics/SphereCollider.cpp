@@ -5,13 +5,15 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "platform/core/ContentLimits.h"
+
 namespace freerun {
 
 const FieldTable& SphereCollider::fields() {
     static const FieldTable table = FieldTable::of<SphereCollider>("SphereCollider", [](auto& t) {
         t.field("isTrigger", &SphereCollider::isTrigger)
-            .field("center", &SphereCollider::center)
-            .field("radius", &SphereCollider::radius);
+            .field("center", &SphereCollider::center).range(-limits::worldExtent, limits::worldExtent)
+            .field("radius", &SphereCollider::radius).range(0, limits::worldExtent);
     });
     return table;
 }

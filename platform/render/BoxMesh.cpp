@@ -2,13 +2,14 @@
 
 #include <memory>
 
+#include "platform/core/ContentLimits.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace freerun {
 
 const FieldTable& BoxMesh::fields() {
     static const FieldTable table = FieldTable::of<BoxMesh>("BoxMesh", [](auto& t) {
-        t.field("size", &BoxMesh::size).field("center", &BoxMesh::center).field("color", &BoxMesh::color)
+        t.field("size", &BoxMesh::size).range(0, 2 * limits::worldExtent).field("center", &BoxMesh::center).range(-limits::worldExtent, limits::worldExtent).field("color", &BoxMesh::color)
             .template needs<MeshRenderer>();
     });
     return table;

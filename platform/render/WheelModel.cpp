@@ -45,7 +45,7 @@ Vec3 rim(int k, float radius, float x) {
 
 const FieldTable& WheelModel::fields() {
     static const FieldTable table = FieldTable::of<WheelModel>("WheelModel", [](auto& t) {
-        t.field("width", &WheelModel::width)
+        t.field("width", &WheelModel::width).range(0, 5)
             .field("tyreColor", &WheelModel::tyreColor)
             .field("hubColor", &WheelModel::hubColor)
             .state("rollAngle", &WheelModel::roll_)

@@ -78,15 +78,17 @@ Project readProjectFile(const std::string& path) {
         project.layers = layers;
     }
     if (j.contains("fixedStep")) {
-        if (!j["fixedStep"].is_number() || j["fixedStep"].get<double>() <= 0)
-            throw SceneError(path + ": \"fixedStep\" must be a positive number of seconds");
+        // A frame takes up to a third of a second in steps: a microsecond step would be 300,000 a frame.
+        if (!j["fixedStep"].is_number() || j["fixedStep"].get<double>() < 0.001 || j["fixedStep"].get<double>() > 0.1)
+            throw SceneError(path + ": \"fixedStep\" must be 0.001..0.1 seconds");
         project.fixedStep = j["fixedStep"].get<float>();
     }
     if (j.contains("canvas")) {
         const auto& c = j["canvas"];
         if (!c.is_array() || c.size() != 2 || !c[0].is_number_integer() || !c[1].is_number_integer() ||
-            c[0].get<int>() <= 0 || c[1].get<int>() <= 0)
-            throw SceneError(path + ": \"canvas\" must be [width, height] in whole pixels");
+            c[0].get<long long>() <= 0 || c[1].get<long long>() <= 0 || c[0].get<long long>() > 16384 ||
+            c[1].get<long long>() > 16384)
+            throw SceneError(path + ": \"canvas\" must be [width, height] in whole pixels, 16384 at most");
         project.canvasWidth = c[0].get<int>();
         project.canvasHeight = c[1].get<int>();
     }

@@ -1,7 +1,10 @@
 #include "platform/scenes/SceneFile.h"
 
+#include <cmath>
 #include <set>
+#include <sstream>
 
+#include "platform/core/ContentLimits.h"
 #include "platform/scenes/JsonValue.h"
 #include "platform/scenes/SceneError.h"
 
@@ -29,11 +32,18 @@ void onlyKeys(const json& j, const std::set<std::string>& allowed, const Place& 
         if (!allowed.count(key)) place.fail("unknown key \"" + key + "\"");
 }
 
-Vec3 readVec3(const json& j, const std::string& key, const Place& place, Vec3 fallback) {
+/// An array of 3 numbers, each within ±`bound`.
+Vec3 readVec3(const json& j, const std::string& key, const Place& place, Vec3 fallback, double bound) {
     if (!j.contains(key)) return fallback;
     const json& v = j[key];
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
         place.fail("\"" + key + "\" must be an array of 3 numbers");
+    for (const json& n : v) {
+        if (std::abs(n.get<double>()) <= bound) continue;
+        std::ostringstream problem;
+        problem << "\"" << key << "\" must lie within ±" << bound << ", got " << n.get<double>();
+        place.fail(problem.str());
+    }
     return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
 }
 
@@ -54,7 +64,7 @@ public:
     Reader(const ComponentRegistry& registry, const Project& project, std::string file)
         : registry_(registry), project_(project), file_(std::move(file)) {}
 
-    ObjectDescription object(const json& j, const std::string& parentPath, const std::string& index) const {
+    ObjectDescription object(const json& j, const std::string& parentPath, const std::string& index) {
         Place place{file_, index};
         if (!j.is_object()) place.fail("an object must be a JSON object");
         ObjectDescription d;
@@ -71,9 +81,11 @@ public:
         d.layer = project_.layerIndex(layer);
         if (d.layer < 0) place.fail("unknown layer \"" + layer + "\"");
         d.active = readBool(j, "active", place, true);
-        d.position = readVec3(j, "position", place, d.position);
-        d.rotation = readVec3(j, "rotation", place, d.rotation);
-        d.scale = readVec3(j, "scale", place, d.scale);
+        if (++objects_ > limits::mostObjects)
+            place.fail("the file describes more than " + std::to_string(limits::mostObjects) + " objects");
+        d.position = readVec3(j, "position", place, d.position, limits::worldExtent);
+        d.rotation = readVec3(j, "rotation", place, d.rotation, limits::largestAngle);
+        d.scale = readVec3(j, "scale", place, d.scale, limits::largestScale);
         if (j.contains("components")) {
             if (!j["components"].is_array()) place.fail("\"components\" must be an array");
             for (auto& c : j["components"]) d.components.push_back(component(c, place));
@@ -113,6 +125,7 @@ private:
     const ComponentRegistry& registry_;
     const Project& project_;
     std::string file_;
+    std::size_t objects_ = 0;
 };
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace freerun {
 const FieldTable& Canvas::fields() {
     static const FieldTable table = FieldTable::of<Canvas>("Canvas", [](auto& t) {
         t.field("screenMatchMode", &Canvas::screenMatchMode)
-            .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+            .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight).range(0, 1)
             .state("screenWidth", &Canvas::screenWidth_)
             .state("screenHeight", &Canvas::screenHeight_);
     });

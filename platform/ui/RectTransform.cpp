@@ -1,5 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/core/ContentLimits.h"
 #include "platform/ui/Canvas.h"
 
 namespace freerun {
@@ -26,8 +27,8 @@ const FieldTable& RectTransform::fields() {
         t.field("anchorMin", &RectTransform::anchorMin_)
             .field("anchorMax", &RectTransform::anchorMax_)
             .field("pivot", &RectTransform::pivot_)
-            .field("anchoredPosition", &RectTransform::anchoredPosition_)
-            .field("sizeDelta", &RectTransform::sizeDelta_);
+            .field("anchoredPosition", &RectTransform::anchoredPosition_).range(-limits::worldExtent, limits::worldExtent)
+            .field("sizeDelta", &RectTransform::sizeDelta_).range(-limits::worldExtent, limits::worldExtent);
     });
     return table;
 }

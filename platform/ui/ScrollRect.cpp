@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/ContentLimits.h"
+
 namespace freerun {
 
 namespace {
@@ -22,7 +24,7 @@ const FieldTable& ScrollRect::fields() {
     static const FieldTable table = FieldTable::of<ScrollRect>("ScrollRect", [](auto& t) {
         t.field("content", &ScrollRect::content)
             .required()
-            .field("itemOffsets", &ScrollRect::itemOffsets)
+            .field("itemOffsets", &ScrollRect::itemOffsets).range(-limits::worldExtent, limits::worldExtent)
             .field("inertia", &ScrollRect::inertia)
             .field("decelerationRate", &ScrollRect::decelerationRate)
             .field("snapSpeed", &ScrollRect::snapSpeed)

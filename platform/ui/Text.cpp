@@ -100,7 +100,7 @@ Value FieldCodec<FontName>::encode(const FontName& font) { return font.name; }
 const FieldTable& Text::fields() {
     static const FieldTable table = FieldTable::of<Text>("Text", [](auto& t) {
         t.field("text", &Text::text)
-            .field("fontSize", &Text::fontSize)
+            .field("fontSize", &Text::fontSize).range(1, 500)
             .field("alignment", &Text::alignment)
             .field("color", &Text::color)
             .field("font", &Text::font);

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/ContentLimits.h"
 #include "platform/core/JsonNesting.h"
 #include "platform/core/TextPosition.h"
 #include "platform/scenes/JsonValue.h"
@@ -19,6 +20,11 @@ using nlohmann::json;
 // Closer control points than this make the curve turn on the spot.
 constexpr float minPointSpacing = 0.1f;
 constexpr float maxBankingDegrees = 90;
+// Far beyond the shipped network (20 roads, 112 points, 22 m wide at most), and each road costs
+// its meshes and barriers.
+constexpr std::size_t mostRoads = 1000;
+constexpr std::size_t mostPoints = 10'000;
+constexpr float widestRoad = 100;
 
 /// Where the parser was inside the roads list, for a number that overflows: the parser stops
 /// there, before any road could be checked.
@@ -91,6 +97,14 @@ public:
         if (!std::isfinite(f)) fail(what + " is not a finite number");
         return f;
     }
+    /// A coordinate: within the world.
+    float coordinate(const json& v, const std::string& what) const {
+        float f = number(v, what);
+        if (std::abs(f) > limits::worldExtent)
+            fail(what + " lies " + std::to_string(static_cast<long long>(std::abs(f))) + " m out, beyond the " +
+                 std::to_string(static_cast<long long>(limits::worldExtent)) + " m the world reaches");
+        return f;
+    }
     bool flag(const json& v, const std::string& what) const {
         if (!v.is_boolean()) fail(what + " must be true or false, got " + std::string(v.type_name()));
         return v.get<bool>();
@@ -119,7 +133,8 @@ public:
         road.points = points(j["points"], road.loop);
 
         road.width = number(j["width"], "\"width\"");
-        if (road.width <= 0) fail("\"width\" must be greater than 0");
+        if (road.width <= 0 || road.width > widestRoad)
+            fail("\"width\" must be above 0 and at most " + std::to_string(static_cast<int>(widestRoad)) + " m");
         const json& lanes = j["lanes"];
         if (!lanes.is_number_integer()) fail("\"lanes\" must be a whole number");
         if (lanes.get<long long>() < 1 || lanes.get<long long>() > 64) fail("\"lanes\" must be between 1 and 64");
@@ -132,12 +147,15 @@ public:
 private:
     std::vector<Vec3> points(const json& j, bool loop) const {
         if (!j.is_array()) fail("\"points\" must be an array of [x, y, z] points");
+        if (j.size() > mostPoints)
+            fail("has " + std::to_string(j.size()) + " points, more than the " + std::to_string(mostPoints) +
+                 " a road may have");
         std::vector<Vec3> out;
         for (std::size_t i = 0; i < j.size(); ++i) {
             std::string what = "point " + std::to_string(i);
             const json& p = j[i];
             if (!p.is_array() || p.size() != 3) fail(what + " must be an array of 3 numbers");
-            out.push_back({number(p[0], what), number(p[1], what), number(p[2], what)});
+            out.push_back({coordinate(p[0], what), coordinate(p[1], what), coordinate(p[2], what)});
         }
         std::size_t least = loop ? 3 : 2;
         if (out.size() < least)
@@ -192,10 +210,22 @@ RoadDescription RoadDescription::parse(const std::string& text, const std::strin
     description.file_ = file;
     std::set<std::string> names;
     const json& roads = j["roads"];
+    if (roads.size() > mostRoads)
+        throw SceneError(file + ": " + std::to_string(roads.size()) + " roads, more than the " +
+                         std::to_string(mostRoads) + " a road file may have");
+    // The builder samples every deck each fifth of a metre: the length is what a network costs.
+    double length = 0;
     for (std::size_t i = 0; i < roads.size(); ++i) {
         RoadChecker checker(file, i);
         Road road = checker.road(roads[i]);
         if (!names.insert(road.name).second) checker.fail("another road has the same name");
+        std::size_t pairs = road.loop ? road.points.size() : road.points.size() - 1;
+        for (std::size_t k = 0; k < pairs; ++k)
+            length += (road.points[(k + 1) % road.points.size()] - road.points[k]).magnitude();
+        if (length > limits::longestTrack)
+            checker.fail("takes the roads of the file past " +
+                         std::to_string(static_cast<long long>(limits::longestTrack / 1000)) + " km, more than a world "
+                         "of " + std::to_string(static_cast<long long>(limits::worldExtent / 1000)) + " km needs");
         description.roads_.push_back(std::move(road));
     }
     return description;

@@ -80,9 +80,16 @@ TEST_F(ContentFolder, ASceneComesWithItsPosesFieldsReferencesAndBindings) {
 
 struct BrokenScene {
     const char* what;
-    const char* text;
+    std::string text;
     const char* message;
 };
+
+/// "0,0,…": a list of `count` numbers.
+std::string zeros(int count) {
+    std::string list = "0";
+    for (int i = 1; i < count; ++i) list += ",0";
+    return list;
+}
 
 class BrokenScenes : public ContentFolder, public ::testing::WithParamInterface<BrokenScene> {};
 
@@ -127,7 +134,15 @@ INSTANTIATE_TEST_SUITE_P(Table, BrokenScenes, ::testing::Values(
     BrokenScene{"unknown key in an object", R"({"objects": [{"name": "A", "colour": 1}]})", "/A: unknown key \"colour\""},
     BrokenScene{"nameless child", R"({"objects": [{"name": "A", "children": [{}]}]})", "/A, children[0]: an object needs a \"name\" string"},
     BrokenScene{"bad vector", R"({"objects": [{"name": "A", "position": [1, 2]}]})", "/A: \"position\" must be an array of 3 numbers"},
-    BrokenScene{"a number out of range", R"({"objects": [{"name": "A", "position": [0, 0, 1e999]}]})", "number overflow parsing '1e999'"}
+    BrokenScene{"a number out of range", R"({"objects": [{"name": "A", "position": [0, 0, 1e999]}]})", "number overflow parsing '1e999'"},
+    BrokenScene{"a position beyond the world", R"({"objects": [{"name": "A", "position": [0, 0, -1e6]}]})",
+                "/A: \"position\" must lie within ±100000, got -1e+06"},
+    BrokenScene{"a number no field takes", R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "fields": {"seconds": 1e300}}]}]})",
+                "field \"seconds\": number 1e+300 is beyond ±1e+06, more than any field takes"},
+    BrokenScene{"a list longer than any field's",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "fields": {"numbers": [)" +
+                    zeros(100'001) + "]}}]}]}",
+                "field \"numbers\": lists 100001 items, more than the 100000 a field may hold"}
 ), [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(ContentFolder, LoadsByNameAndByPositionAtTheNextFrameBoundary) {

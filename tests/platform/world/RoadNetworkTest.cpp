@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BrokenRoads, ::testing::Values(
     BrokenRoad{"a number beyond a float only", R"({"roads": [{"name": "A", "points": [[0, 5, 0], [0, 5, 1e300]], "width": 12, "lanes": 3}]})",
                "road \"A\": point 1 is not a finite number"},
     BrokenRoad{"zero width", R"({"roads": [{"name": "A", "points": [[0, 5, 0], [0, 5, 50]], "width": 0, "lanes": 3}]})",
-               "road \"A\": \"width\" must be greater than 0"},
+               "road \"A\": \"width\" must be above 0 and at most 100 m"},
     BrokenRoad{"no lanes", R"({"roads": [{"name": "A", "points": [[0, 5, 0], [0, 5, 50]], "width": 12, "lanes": 0}]})",
                "road \"A\": \"lanes\" must be between 1 and 64"},
     BrokenRoad{"banking list too long", R"({"roads": [{"name": "A", "points": [[0, 5, 0], [0, 5, 50]], "width": 12, "lanes": 3, "banking": [0, 5, 0]}]})",

@@ -161,11 +161,11 @@ TEST_F(GameScenes, ALoadDoneAtTheFirstLookNeverTouchesTheBar) {
     start({"Title", "Select"});
     auto& screen = loadingScreen<LoadRun>();
     screen.LoadNextScene();
+    EXPECT_FLOAT_EQ(screen._slider->value, 0.5f);
+    EXPECT_TRUE(screen._loadingUI->activeSelf()) << "the routine does not hide the panel";
     t->frames(3);
     EXPECT_TRUE(SliderWatch::seen().empty());
-    EXPECT_FLOAT_EQ(screen._slider->value, 0.5f);
-    EXPECT_TRUE(screen._loadingUI->activeSelf()) << "the panel stays up; nothing hides it";
-    EXPECT_EQ(sceneName(), "Test");
+    EXPECT_EQ(sceneName(), "Title") << "the loader takes the player from the failed load to the first scene";
 }
 
 TEST_F(GameScenes, AfterAFailedLoadReportsDoneTheBarIsLeftAlone) {
