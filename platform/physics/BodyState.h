@@ -46,6 +46,10 @@ struct BodyState {
     Quat stepStartRotation{};
     bool stepped = false;
     Vec3 pendingAcceleration{};
+    // The last pose the body held with every number finite: where it goes back to if it breaks.
+    Vec3 lastGoodPosition{};
+    Quat lastGoodRotation{};
+    bool warnedNonFinite = false;
     bool inWorld = false;
     bool shapeDirty = true;
 

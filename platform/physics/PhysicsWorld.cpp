@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include <btBulletDynamicsCommon.h>
@@ -31,6 +32,17 @@ constexpr int everyGroup = MovingGroup | FixedGroup | RidingTriggerGroup | Fixed
 constexpr int fixedMask = MovingGroup | RidingTriggerGroup;
 
 bool sameVec(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+bool finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+
+bool finite(const btRigidBody& rb) {
+    const btTransform& t = rb.getWorldTransform();
+    const btQuaternion q = t.getRotation();
+    return finite(t.getOrigin()) && std::isfinite(q.x()) && std::isfinite(q.y()) && std::isfinite(q.z()) &&
+           std::isfinite(q.w()) && finite(rb.getLinearVelocity()) && finite(rb.getAngularVelocity());
+}
 bool sameQuat(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
 const CollisionOwner* ownerOf(const btCollisionObject* o) {
@@ -112,6 +124,7 @@ struct WorldState {
     std::uint64_t nextSerial = 1;
     bool unsettled = false;  // something joined, left or changed shape since the last settle
     int ignoreRaycastLayer = -1;
+    int nonFiniteResets = 0;
 
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
     std::map<PairKey, ContactPair> triggerPairs, solidPairs;
@@ -372,6 +385,10 @@ void PhysicsWorld::settle() {
         rb.setInterpolationWorldTransform(rb.getWorldTransform());
         s.pushedPosition = position;
         s.pushedRotation = rotation;
+        if (finite(position) && finite(rotation)) {
+            s.lastGoodPosition = position;
+            s.lastGoodRotation = rotation;
+        }
         w.world.addRigidBody(&rb, MovingGroup, everyGroup);
         if (body->useGravity) {
             rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
@@ -394,6 +411,10 @@ void PhysicsWorld::pushTransforms() {
         Vec3 p = body->transform().position();
         Quat q = body->transform().rotation();
         if (sameVec(p, s.pushedPosition) && sameQuat(q, s.pushedRotation)) continue;
+        if (!finite(p) || !finite(q)) {
+            putBack(*body);
+            continue;
+        }
         // Bodies never sleep, so the step itself brings their bounds up to date.
         s.body->setWorldTransform(toBullet(p, q));
         s.body->setInterpolationWorldTransform(s.body->getWorldTransform());
@@ -492,6 +513,8 @@ void PhysicsWorld::integrate(float step) {
         BodyState& s = *body->state_;
         if (!body->isKinematic) {
             s.body->setLinearVelocity(s.body->getLinearVelocity() + toBullet(s.pendingAcceleration * step));
+            // A NaN pushed or set into a body is stopped before the step can hand it to others.
+            if (!finite(*s.body)) putBack(*body);
             s.stepStartPosition = body->transform().position();
             s.stepStartRotation = body->transform().rotation();
         }
@@ -501,15 +524,47 @@ void PhysicsWorld::integrate(float step) {
     for (Rigidbody* body : w.bodies) {
         if (body->isKinematic) continue;
         BodyState& s = *body->state_;
+        // NaN spreads through every contact it touches; a body that breaks stops here.
+        if (!finite(*s.body)) {
+            putBack(*body);
+            continue;
+        }
         const btTransform& t = s.body->getWorldTransform();
         Transform& transform = body->transform();
         transform.setPosition(fromBullet(t.getOrigin()));
         transform.setRotation(fromBullet(t.getRotation()));
         s.pushedPosition = transform.position();
         s.pushedRotation = transform.rotation();
+        s.lastGoodPosition = s.pushedPosition;
+        s.lastGoodRotation = s.pushedRotation;
         s.stepped = true;
     }
 }
+
+void PhysicsWorld::putBack(Rigidbody& body) {
+    BodyState& s = *body.state_;
+    ++state_->nonFiniteResets;
+    if (!s.warnedNonFinite) {
+        s.warnedNonFinite = true;
+        engine_.log().write("physics: " + body.gameObject().path() +
+                            " went non-finite (NaN or infinite); put back at rest at its last good pose");
+    }
+    const btTransform pose = toBullet(s.lastGoodPosition, s.lastGoodRotation);
+    btRigidBody& rb = *s.body;
+    rb.setWorldTransform(pose);
+    rb.setInterpolationWorldTransform(pose);
+    rb.setLinearVelocity({0, 0, 0});
+    rb.setAngularVelocity({0, 0, 0});
+    rb.clearForces();
+    if (s.inWorld) state_->world.updateSingleAabb(&rb);
+    s.pendingAcceleration = {};
+    body.transform().setPosition(s.lastGoodPosition);
+    body.transform().setRotation(s.lastGoodRotation);
+    s.pushedPosition = s.stepStartPosition = s.lastGoodPosition;
+    s.pushedRotation = s.stepStartRotation = s.lastGoodRotation;
+}
+
+int PhysicsWorld::nonFiniteResets() const { return state_->nonFiniteResets; }
 
 // ---- contacts ---------------------------------------------------------------------------------
 
@@ -578,6 +633,7 @@ void PhysicsWorld::place(Rigidbody& body) {
     BodyState& s = *body.state_;
     Vec3 position = body.transform().position();
     Quat rotation = body.transform().rotation();
+    if (!finite(position) || !finite(rotation)) return putBack(body);
     btTransform pose = toBullet(position, rotation);
     s.body->setWorldTransform(pose);
     s.body->setInterpolationWorldTransform(pose);

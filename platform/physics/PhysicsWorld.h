@@ -49,12 +49,19 @@ public:
     /// The body's transform was set on purpose (a teleport): the body follows at once.
     void place(Rigidbody& body);
 
+    /// How many times a body went non-finite (a NaN or infinite pose or velocity, from the step
+    /// or from what was written into it) and was put back at rest at its last good pose, with a
+    /// warning the first time for each body. Nothing in the shipped scenes may ever need it.
+    int nonFiniteResets() const;
+
 private:
     /// Brings what joined or changed since the last step into Bullet.
     void settle();
     /// Turns and moves written to transforms go into their bodies and fixed colliders.
     void pushTransforms();
     void driveWheels(float step);
+    /// Puts a body that went non-finite back at its last good pose, at rest, and counts it.
+    void putBack(Rigidbody& body);
 
     Engine& engine_;
     std::unique_ptr<WorldState> state_;

@@ -124,6 +124,7 @@ TEST_F(StartsOnTheRoads, ACarSettlesAtEachStartAndDrivesFiveHundredMetresOnTheRo
         }
     }
     engine->keyboard().setKey("Z", false);
+    EXPECT_EQ(PhysicsWorld::of(*engine).nonFiniteResets(), 0) << "the guard against NaN must never be needed";
 }
 
 }  // namespace

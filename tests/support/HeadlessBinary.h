@@ -19,7 +19,9 @@ struct RunResult {
     std::string out;
 };
 
-/// Runs the real `freerun` binary with `args` (stderr folded into the output).
+/// Runs the real `freerun` binary with `args` (stderr folded into the output). A body that went
+/// non-finite and had to be put back fails the test whatever it checks: the guard only hides
+/// physics faults, and no run of the game may need it.
 inline RunResult freerun(const std::string& args) {
     std::string command = std::string(FREERUN_BINARY) + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
@@ -27,6 +29,7 @@ inline RunResult freerun(const std::string& args) {
     char buffer[4096];
     while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
     int status = pclose(pipe);
+    EXPECT_EQ(out.find(" went non-finite "), std::string::npos) << "freerun " << args << "\n" << out;
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
@@ -101,6 +102,38 @@ TEST(PhysicsWorld, ATurnOrMoveOfTheTransformGoesIntoTheBody) {
     EXPECT_NEAR(o.transform().position().x, 5, 1e-4);
     EXPECT_NEAR(o.transform().position().z, 5 + 0.02f, 1e-4);
     EXPECT_NEAR(body.velocity().z, 1, 1e-5) << "a move keeps the velocity";
+}
+
+// A NaN force, velocity or teleport used to spread through the step and leave the car at NaN.
+TEST(PhysicsWorld, ABodyThatGoesNonFiniteIsPutBackAtRestAtItsLastGoodPoseAndCounted) {
+    World w;
+    GameObject& o = w.object("Ball", {0, 5, 0});
+    w.box(o, {1, 1, 1});
+    Rigidbody& body = w.floatingBody(o, 1);
+    body.setVelocity({1, 0, 0});
+    w.t.frames(5);
+    const Vec3 good = o.transform().position();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+
+    const std::function<void()> breakages[] = {
+        [&] { body.addForce({nan, 0, 0}, ForceMode::Force); },
+        [&] { body.setAngularVelocity({0, std::numeric_limits<float>::infinity(), 0}); },
+        [&] { body.setPosition({nan, 0, 0}); },
+        [&] { o.transform().setPosition({0, nan, 0}); },
+    };
+    int resets = 0;
+    for (const auto& breakIt : breakages) {
+        breakIt();
+        w.t.frames(1);
+        EXPECT_EQ(w.physics.nonFiniteResets(), ++resets);
+        EXPECT_NEAR((o.transform().position() - good).magnitude(), 0, 1e-4);
+        EXPECT_EQ(body.velocity(), (Vec3{}));
+        EXPECT_EQ(body.angularVelocity(), (Vec3{}));
+    }
+    int warnings = 0;
+    for (const std::string& line : w.t.engine->log().lines())
+        warnings += line == "physics: /Ball went non-finite (NaN or infinite); put back at rest at its last good pose";
+    EXPECT_EQ(warnings, 1) << "one warning for the body, however often it breaks";
 }
 
 TEST(PhysicsWorld, RaysHitTheNearestColliderButNotIgnoredLayersOrWhatTheyStartIn) {
