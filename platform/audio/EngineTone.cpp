@@ -16,6 +16,9 @@ namespace {
 // harmonic costs a pass over the whole loop.
 constexpr double longestSeconds = 60;
 constexpr std::size_t mostHarmonics = 64;
+// Frames times harmonics: the shipped engines take under a million, and this stays under a
+// second in the sanitizer builds.
+constexpr double mostWork = 20e6;
 
 }  // namespace
 
@@ -45,6 +48,14 @@ AudioClip EngineTone::generate(const DescriptionObject& d) {
     const long long cycles = std::max(1LL, std::llround(seconds * fundamental));
     const long long frames = std::max(1LL, std::llround(static_cast<double>(cycles) * rate / fundamental));
     const auto n = static_cast<std::size_t>(frames);
+    std::size_t playing = 0;
+    for (std::size_t h = 0; h < harmonics.size(); ++h)
+        if (harmonics[h] > 0 && static_cast<double>(h + 1) * fundamental < rate / 2.0) ++playing;
+    const double work = static_cast<double>(frames) * static_cast<double>(playing + 1);
+    if (work > mostWork)
+        d.fail("seconds", "with " + std::to_string(playing) + " harmonics sounding would take " +
+                              std::to_string(std::lround(work / 1e6)) + " million frames of work, more than the " +
+                              std::to_string(std::lround(mostWork / 1e6)) + " million an engine may cost");
 
     std::vector<double> sine(n);
     for (std::size_t i = 0; i < n; ++i) sine[i] = std::sin(2 * std::numbers::pi * static_cast<double>(i) / frames);

@@ -34,9 +34,14 @@ public:
 
     /// The part's low-pass cutoff in Hz.
     double cutoff() const { return cutoff_; }
+    /// How many oscillators play each note: two when detuned.
+    int oscillators() const { return detuneCents_ > 0 ? 2 : 1; }
 
 private:
-    void addWave(float* out, std::size_t frames, float level, float step, std::uint32_t phase, float increment) const;
+    // Cloned for AVX2 where the processor has it; clang wants that said where it is first declared.
+    __attribute__((target_clones("avx2", "default"))) void addWave(float* out, std::size_t frames, float level,
+                                                                   float step, std::uint32_t phase,
+                                                                   float increment) const;
 
     Wave wave_ = Wave::Sine;
     double attack_ = 0.01;

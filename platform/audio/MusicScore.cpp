@@ -18,6 +18,14 @@ constexpr std::size_t mostBars = 1000;
 constexpr std::size_t mostSteps = 64;
 constexpr std::size_t mostMelodyNotes = 10'000;
 constexpr double shortestBeats = 1.0 / 16;
+// The longest drum hit rings this long (s).
+constexpr double drumHitSeconds = 0.35;
+// What the synthesiser may be asked to do, in frames played (by each oscillator) and filtered,
+// and what setting up a note costs besides: the busiest shipped track comes to 66 million, about a
+// tenth of a second; this much takes under half a second, and under a second in the sanitizer
+// builds. A ten-minute track fits if it is sparser than the shipped ones.
+constexpr double mostWork = 100e6;
+constexpr double noteOverhead = 4000;
 
 std::vector<std::string> words(const std::string& text) {
     std::istringstream in(text);
@@ -58,8 +66,27 @@ MusicScore MusicScore::read(const DescriptionObject& d) {
     if (parts.size() > mostParts)
         d.fail("parts", "lists " + std::to_string(parts.size()) + " parts, more than the " + std::to_string(mostParts) +
                             " a track may have");
-    for (std::size_t i = 0; i < parts.size(); ++i)
+    // Every frame of every note is played, and every frame of the track filtered and mixed for
+    // each part: what the synthesiser has to do, whatever mix of length, rate, parts and notes.
+    // It is counted part by part, so that an impossible score stops at its first part too many.
+    double work = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
         score.parts.push_back(readPart(d.object("parts", i), timing, progression));
+        const Part& part = score.parts.back();
+        work += static_cast<double>(score.frames);
+        for (const Note& n : part.notes)
+            work += noteOverhead +
+                    (part.instrument ? static_cast<double>((part.instrument->end(n, score.sampleRate) - n.start) *
+                                                           static_cast<std::size_t>(part.instrument->oscillators()))
+                                     : drumHitSeconds * score.sampleRate);
+        if (work > mostWork) {
+            std::ostringstream problem;
+            problem << "would take over " << std::lround(mostWork / 1e6) << " million frames of playing and mixing "
+                    << "by parts[" << i << "], more than a track may cost (fewer bars, parts, steps or notes, shorter "
+                    << "releases or a lower sample rate)";
+            d.fail("parts", problem.str());
+        }
+    }
     return score;
 }
 

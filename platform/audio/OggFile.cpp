@@ -26,6 +26,54 @@ struct VorbisCloser {
     void operator()(stb_vorbis* v) const { stb_vorbis_close(v); }
 };
 
+/// The first `count` packets of the stream, joined from the lacing of its first pages; fewer if
+/// the pages end or break off first.
+std::vector<std::vector<unsigned char>> firstPackets(const std::vector<unsigned char>& bytes, std::size_t count) {
+    std::vector<std::vector<unsigned char>> packets(1);
+    std::size_t at = 0;
+    while (packets.size() <= count && at + 27 <= bytes.size() && std::equal(bytes.begin() + static_cast<long>(at),
+                                                                            bytes.begin() + static_cast<long>(at) + 4,
+                                                                            "OggS")) {
+        const std::size_t segments = bytes[at + 26];
+        std::size_t body = at + 27 + segments;
+        if (body > bytes.size()) break;
+        for (std::size_t s = 0; s < segments && packets.size() <= count; ++s) {
+            const std::size_t lace = bytes[at + 27 + s];
+            if (body + lace > bytes.size()) return {packets.begin(), packets.end() - 1};
+            packets.back().insert(packets.back().end(), bytes.begin() + static_cast<long>(body),
+                                  bytes.begin() + static_cast<long>(body + lace));
+            body += lace;
+            if (lace < 255) packets.emplace_back();
+        }
+        at = body;
+    }
+    packets.pop_back();
+    return packets;
+}
+
+/// Whether the comment packet's lengths fit inside it. The decoder takes them on trust, and a
+/// count it cannot allocate for leaves it freeing pointers it never set.
+bool commentsFit(const std::vector<unsigned char>& packet) {
+    std::size_t at = 7;  // the packet type and "vorbis"
+    auto length = [&](std::size_t& out) {
+        if (at + 4 > packet.size()) return false;
+        out = std::size_t{packet[at]} | std::size_t{packet[at + 1]} << 8 | std::size_t{packet[at + 2]} << 16 |
+              std::size_t{packet[at + 3]} << 24;
+        at += 4;
+        return true;
+    };
+    std::size_t vendor = 0, comments = 0;
+    if (!length(vendor) || vendor > packet.size() - at) return false;
+    at += vendor;
+    if (!length(comments) || comments > (packet.size() - at) / 4) return false;
+    for (std::size_t i = 0; i < comments; ++i) {
+        std::size_t comment = 0;
+        if (!length(comment) || comment > packet.size() - at) return false;
+        at += comment;
+    }
+    return true;
+}
+
 std::string openProblem(int error) {
     switch (error) {
         case VORBIS_file_open_failure: return "cannot be opened";
@@ -47,6 +95,9 @@ AudioClip OggFile::read(const std::string& path) {
 }
 
 AudioClip OggFile::decode(const std::vector<unsigned char>& bytes, const std::string& path) {
+    auto headers = firstPackets(bytes, 2);
+    if (headers.size() == 2 && !commentsFit(headers[1]))
+        throw ClipError(path + ": not an Ogg Vorbis file (its comment header is damaged)");
     int error = 0;
     std::unique_ptr<stb_vorbis, VorbisCloser> vorbis(
         stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr));

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "platform/PlatformComponents.h"
 #include "platform/audio/ClipLibrary.h"
 #include "platform/audio/ClipSynth.h"
+#include "platform/audio/OggFile.h"
 #include "platform/audio/WavFile.h"
 #include "platform/input/InputScript.h"
 #include "platform/scenes/ComponentRegistry.h"
@@ -125,6 +127,20 @@ INSTANTIATE_TEST_SUITE_P(Table, OverLimits, ::testing::Values(
                   sound(R"({"kind": "engine", "sampleRate": 8000, "seconds": 1, "fundamental": 10, "harmonics": [)" +
                         repeat("0.5, ", 64) + "0.5]}");
               }, "\"harmonics\" lists 65 levels, more than the 64"},
+    OverLimit{"a track too busy to make", [] {
+                  sound(R"({"kind": "music", "sampleRate": 48000, "tempo": 400, "beatsPerBar": 1, "bars": 110,
+                            "progression": ["Cmaj9"], "parts": [{"play": "chords", "rhythm": ")" + std::string(64, 'x') +
+                        R"(", "instrument": {"wave": "square", "detune": 50, "release": 0.01}}]})");
+              }, "\"parts\" would take over 100 million frames of playing and mixing by parts[0]"},
+    OverLimit{"an engine too costly to make", [] {
+                  sound(R"({"kind": "engine", "sampleRate": 48000, "seconds": 30, "fundamental": 50, "harmonics": [)" +
+                        repeat("0.5, ", 63) + "0.5]}");
+              }, "more than the 20 million an engine may cost"},
+    // A comment count the decoder could not allocate for made it free pointers it never set.
+    OverLimit{"an Ogg file whose comment header lies", [] {
+                  std::ifstream in(FREERUN_TEST_DATA "/../fuzz/corpus/ogg/huge-setup-allocation.ogg", std::ios::binary);
+                  OggFile::decode({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, "lies.ogg");
+              }, "lies.ogg: not an Ogg Vorbis file (its comment header is damaged)"},
     OverLimit{"an engine loop of minutes", [] {
                   sound(R"({"kind": "engine", "sampleRate": 8000, "seconds": 120, "fundamental": 50, "harmonics": [1]})");
               }, "\"seconds\" must lie in 0..60"},
