@@ -34,12 +34,10 @@ Color colour(const nlohmann::json& j, const std::string& place) {
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
 }
 
-/// content/skies.json beside the project file, when there is one: {"Name": {"zenith": colour,
-/// "horizon": colour, "ground": colour}, ...}.
-void readSkies(const std::filesystem::path& file, Project& project) {
-    if (!std::filesystem::exists(file)) return;
-    const std::string path = file.string();
-    nlohmann::json j = readJsonFile(path);
+}  // namespace
+
+void parseSkiesFile(const std::string& text, const std::string& path, Project& project) {
+    nlohmann::json j = parseJsonFile(text, path);
     if (!j.is_object()) throw SceneError(path + ": the sky file must map sky names to skies");
     for (auto& [name, sky] : j.items()) {
         std::string place = path + ": sky \"" + name + "\"";
@@ -55,10 +53,16 @@ void readSkies(const std::filesystem::path& file, Project& project) {
     }
 }
 
-}  // namespace
-
 Project readProjectFile(const std::string& path) {
-    nlohmann::json j = readJsonFile(path);
+    Project project = parseProjectFile(readTextFile(path), path);
+    // content/skies.json beside the project file, when there is one.
+    const std::filesystem::path skies = std::filesystem::path(path).parent_path() / "skies.json";
+    if (std::filesystem::exists(skies)) parseSkiesFile(readTextFile(skies.string()), skies.string(), project);
+    return project;
+}
+
+Project parseProjectFile(const std::string& text, const std::string& path) {
+    nlohmann::json j = parseJsonFile(text, path);
     if (!j.is_object()) throw SceneError(path + ": the project file must be a JSON object");
     for (auto& [key, value] : j.items())
         if (key != "scenes" && key != "tags" && key != "layers" && key != "fixedStep" && key != "canvas")
@@ -92,7 +96,6 @@ Project readProjectFile(const std::string& path) {
         project.canvasWidth = c[0].get<int>();
         project.canvasHeight = c[1].get<int>();
     }
-    readSkies(std::filesystem::path(path).parent_path() / "skies.json", project);
     return project;
 }
 

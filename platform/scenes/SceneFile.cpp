@@ -153,8 +153,12 @@ SceneDescription SceneFile::readScene(const std::string& path) const {
 }
 
 ObjectDescription SceneFile::readTemplate(const std::string& path) const {
-    json j = readJsonFile(path);
-    return Reader(registry_, project_, path).object(j, "", "template");
+    return parseTemplate(readTextFile(path), path);
+}
+
+ObjectDescription SceneFile::parseTemplate(const std::string& text, const std::string& file) const {
+    json j = parseJsonFile(text, file);
+    return Reader(registry_, project_, file).object(j, "", "template");
 }
 
 }  // namespace freerun

@@ -22,6 +22,8 @@ public:
     /// A template file: one object.
     ObjectDescription readTemplate(const std::string& path) const;
     /// The same, from text already read (`file` names it in messages).
+    ObjectDescription parseTemplate(const std::string& text, const std::string& file) const;
+    /// The same, from text already read (`file` names it in messages).
     SceneDescription parseScene(const std::string& text, const std::string& file) const;
 
 private:

@@ -34,7 +34,6 @@ private:
     std::unique_ptr<GlyphAtlas> atlas_;
     unsigned vertexArray_ = 0;
     unsigned vertexBuffer_ = 0;
-    int width_ = 0, height_ = 0;
     std::vector<float> vertices_;
 };
 
