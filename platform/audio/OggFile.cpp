@@ -95,9 +95,11 @@ AudioClip OggFile::read(const std::string& path) {
 }
 
 AudioClip OggFile::decode(const std::vector<unsigned char>& bytes, const std::string& path) {
-    auto headers = firstPackets(bytes, 2);
-    if (headers.size() == 2 && !commentsFit(headers[1]))
-        throw ClipError(path + ": not an Ogg Vorbis file (its comment header is damaged)");
+    // Every Vorbis stream opens with three whole header packets; the decoder reads a cut-off one
+    // past its end as lengths of four billion.
+    auto headers = firstPackets(bytes, 3);
+    if (headers.size() < 3 || !commentsFit(headers[1]))
+        throw ClipError(path + ": not an Ogg Vorbis file (its headers are cut short or damaged)");
     int error = 0;
     std::unique_ptr<stb_vorbis, VorbisCloser> vorbis(
         stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr));

@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Table, OverLimits, ::testing::Values(
     OverLimit{"an Ogg file whose comment header lies", [] {
                   std::ifstream in(FREERUN_TEST_DATA "/../fuzz/corpus/ogg/huge-setup-allocation.ogg", std::ios::binary);
                   OggFile::decode({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, "lies.ogg");
-              }, "lies.ogg: not an Ogg Vorbis file (its comment header is damaged)"},
+              }, "lies.ogg: not an Ogg Vorbis file (its headers are cut short or damaged)"},
     OverLimit{"an engine loop of minutes", [] {
                   sound(R"({"kind": "engine", "sampleRate": 8000, "seconds": 120, "fundamental": 50, "harmonics": [1]})");
               }, "\"seconds\" must lie in 0..60"},
