@@ -40,7 +40,7 @@ public:
     /// Whether content/templates/NAME.json exists; a template that does is read and checked the
     /// first time it is named, and a broken one throws FieldError with the template file's message.
     virtual bool checkTemplate(const std::string& name) const = 0;
-    /// The path of `relative` ("roads/Expressway.json") in the content folder.
+    /// The path of `relative` ("roads/Expressway.xodr") in the content folder.
     virtual std::string contentFile(const std::string& relative) const = 0;
     /// The content's sound `name`; throws FieldError if it is missing or does not decode.
     virtual std::shared_ptr<const AudioClip> clip(const std::string& name) const = 0;

@@ -22,6 +22,7 @@ class GameContentCopy {
 public:
     GameContentCopy() : root_(scratchFolder("content")) {
         std::filesystem::copy(FREERUN_CONTENT_DIR, root_, std::filesystem::copy_options::recursive);
+        std::filesystem::remove(root_ / "roads" / "Expressway.xodr");
         std::ofstream(root_ / "roads" / "Expressway.json")
             << R"({"roads": [{"name": "CentralCircuit", "points": [[0, 10, 0], [0, 10, 100]], "width": 12, "lanes": 3}]})";
         registerPlatformComponents(registry_);
