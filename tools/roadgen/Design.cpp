@@ -33,9 +33,15 @@ Attachment attachment(const json& o, const std::string& where) {
 Design Design::read(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw DesignError(path + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), path);
+}
+
+Design Design::parse(const std::string& text, const std::string& path) {
     json doc;
     try {
-        doc = json::parse(in);
+        doc = json::parse(text);
     } catch (const json::parse_error& e) {
         throw DesignError(path + ": " + e.what());
     }

@@ -68,6 +68,8 @@ struct Design {
 
     /// Reads a design file; throws DesignError naming the file and the place.
     static Design read(const std::string& path);
+    /// The design in `text`, named `path` in messages.
+    static Design parse(const std::string& text, const std::string& path);
 };
 
 }  // namespace freerun::roadgen

@@ -84,6 +84,9 @@ void Network::layOut(const Design& design) {
         if (routes_.count(r.name)) throw DesignError("route " + r.name + " is described twice");
         routes_[r.name].design = &r;
     }
+    for (const RouteDesign& r : design.routes)
+        for (const Attachment* a : {r.from ? &*r.from : nullptr, r.to ? &*r.to : nullptr})
+            if (a && !routes_.count(a->route)) throw DesignError("route " + r.name + " attaches to no route " + a->route);
     // Branches after the routes they attach to, which fix their ends.
     std::set<std::string> done;
     while (done.size() < routes_.size()) {
@@ -92,8 +95,6 @@ void Network::layOut(const Design& design) {
             if (done.count(r.name)) continue;
             const bool ready = (!r.from || done.count(r.from->route)) && (!r.to || done.count(r.to->route));
             if (!ready) continue;
-            for (const Attachment* a : {r.from ? &*r.from : nullptr, r.to ? &*r.to : nullptr})
-                if (a && !routes_.count(a->route)) throw DesignError("route " + r.name + " attaches to no route " + a->route);
             Route& route = routes_.at(r.name);
             if (r.from || r.to) {
                 layOutBranch(route, design.section);
