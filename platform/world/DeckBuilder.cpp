@@ -9,6 +9,7 @@
 #include "platform/world/OpenDriveNetwork.h"
 #include "platform/world/RoadMeshWriter.h"
 #include "platform/world/SectionRows.h"
+#include "platform/world/SignLayout.h"
 
 namespace freerun {
 
@@ -77,6 +78,7 @@ struct RoadParts {
     std::vector<BarrierLayout::Run> barriers;
     std::vector<PillarLayout::Column> columns;
     std::vector<ObjectBarriers::Segment> rails;
+    std::vector<SignLayout::Sign> signs;
 };
 
 /// The decks, slabs and deck collision of one section between s = `from` and s = `to`.
@@ -169,6 +171,8 @@ DeckBuilder::Piece buildPiece(std::size_t road, const OpenDriveRoad& record, con
             boxes.push_back(PillarLayout::box(column));
             out.box(boxes.back(), pillarConcrete, {static_cast<float>(column.s), 0});
         }
+    for (const SignLayout::Sign& sign : parts.signs)
+        if (inPiece(sign.s)) SignLayout::build(sign, out);
     for (const ObjectBarriers::Segment& rail : parts.rails)
         if (inPiece(rail.s)) {
             boxes.push_back(rail.box);
@@ -208,6 +212,8 @@ DeckBuilder::Result DeckBuilder::build(const OpenDriveNetwork& network) {
         road.barriers = BarrierLayout::lay(road.sections, *decks);
         road.columns = PillarLayout::lay(r, road.sections, *decks, slabDepth);
         for (const PillarLayout::Column& pole : PillarLayout::poles(r, roads[r])) road.columns.push_back(pole);
+        road.signs = SignLayout::lay(r, roads[r]);
+        for (const SignLayout::Sign& sign : road.signs) road.columns.push_back(SignLayout::pole(sign));
         road.rails = ObjectBarriers::lay(roads[r]);
         const std::vector<double> cuts = pieceCuts(road.sections, roads[r].length());
         for (std::size_t p = 0; p + 1 < cuts.size(); ++p)

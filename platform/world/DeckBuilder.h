@@ -18,7 +18,7 @@ class OpenDriveNetwork;
 /// Lays an OpenDRIVE network out as what cars roll on and run into: the decks of its driving,
 /// shoulder, border and ramp lanes with their slabs, the marks the file gives, barriers where the
 /// decks stand high and drop away (see BarrierLayout), pillars under them, and the file's own
-/// guard rails and poles. Everything comes in pieces of at most `maxPieceLength` along each road,
+/// guard rails, poles and signs. Everything comes in pieces of at most `maxPieceLength` along each road,
 /// each a render mesh (every vertex carrying its road's s and t), a decal mesh of marks, a deck
 /// collision mesh and a set of solid boxes, their collision trees built here. Pure work on its
 /// input, so a scene loader's worker may run it; positions are in the network's frame.

@@ -120,6 +120,17 @@ struct OpenDriveDocument {
         std::vector<ObjectRepeat> repeats;
     };
 
+    /// A sign beside or over a road: a board on a pole at (s, t), `zOffset` above the road, for
+    /// traffic along `orientation` ("+" along s, "-" against it).
+    struct Signal {
+        std::string id, name;
+        double s = 0, t = 0, zOffset = 0;
+        double height = 0, width = 0;
+        std::string orientation = "+";
+        /// What the board says, a line per line break.
+        std::string text;
+    };
+
     struct Road {
         std::string id, name;
         double length = 0;
@@ -133,6 +144,7 @@ struct OpenDriveDocument {
         PiecewiseCubic elevation, superelevation, laneOffset;
         std::vector<LaneSection> laneSections;
         std::vector<Object> objects;
+        std::vector<Signal> signals;
     };
 
     struct LaneLink {

@@ -203,6 +203,7 @@ private:
             if (type == "guardRail" || type == "barrier" || type == "pole")
                 road.objects.push_back(readObject(object, type, place));
         }
+        for (auto signal : node.child("signals").children("signal")) road.signals.push_back(readSignal(signal, place));
         return road;
     }
 
@@ -298,6 +299,21 @@ private:
             lane.speeds.push_back({number(sp, "sOffset", at), speed(sp, at)});
         }
         return lane;
+    }
+
+    Doc::Signal readSignal(const pugi::xml_node& node, const std::string& roadPlace) {
+        Doc::Signal g;
+        g.id = trimmed(node.attribute("id").value());
+        const std::string place = roadPlace + ", signal \"" + g.id + "\"";
+        g.name = node.attribute("name").value();
+        g.s = number(node, "s", place);
+        g.t = number(node, "t", place);
+        g.zOffset = number(node, "zOffset", 0.0, place);
+        g.height = number(node, "height", 0.0, place);
+        g.width = number(node, "width", 0.0, place);
+        if (auto orientation = node.attribute("orientation")) g.orientation = trimmed(orientation.value());
+        g.text = node.attribute("text").value();
+        return g;
     }
 
     Doc::Object readObject(const pugi::xml_node& node, const std::string& type, const std::string& roadPlace) {

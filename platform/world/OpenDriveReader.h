@@ -8,7 +8,7 @@
 namespace freerun {
 
 /// Turns the XML text of an OpenDRIVE 1.6 file into what it says. Elements and attributes it has
-/// no use for (signals, user data, surface files and the like) are skipped. Keeps no state, so
+/// no use for (user data, surface files, the codes of signals and the like) are skipped. Keeps no state, so
 /// any thread may call it.
 class OpenDriveReader {
 public:

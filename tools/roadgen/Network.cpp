@@ -77,6 +77,7 @@ Network::Network(const Design& design) {
     layOut(design);
     for (const std::string& name : order_) cut(routes_.at(name), design.section);
     link();
+    sign(design.section);
 }
 
 void Network::layOut(const Design& design) {
@@ -539,6 +540,58 @@ void Network::link() {
     std::sort(junctions_.begin(), junctions_.end(), [](const JunctionOut& a, const JunctionOut& b) {
         return std::stoi(a.id) < std::stoi(b.id);
     });
+}
+
+void Network::sign(const Template& section) {
+    auto road = [&](const std::string& id) -> RoadOut& {
+        return *std::find_if(roads_.begin(), roads_.end(), [&](const RoadOut& r) { return r.id == id; });
+    };
+    // A polynomial piece list's value at s: the last piece starting at or before it.
+    auto valueAt = [](const std::vector<WidthPiece>& pieces, double s) {
+        const WidthPiece* p = nullptr;
+        for (const WidthPiece& w : pieces)
+            if (w.s <= s + 1e-9) p = &w;
+        if (!p) return 0.0;
+        const double ds = s - p->s;
+        return p->a + p->b * ds + p->c * ds * ds + p->d * ds * ds * ds;
+    };
+    for (const std::string& name : order_) {
+        const Route& route = routes_.at(name);
+        const double length = route.plan->length();
+        for (const Event& e : route.events) {
+            if (e.kind != Event::Kind::Diverge) continue;
+            // Well before the deceleration lane opens, on a road between junctions.
+            double want = e.s - section.auxiliary - section.taper * e.lanes - 200;
+            if (route.design->closed) want = std::fmod(std::fmod(want, length) + length, length);
+            const Route::Piece* at = nullptr;
+            double s = 0;
+            for (const Route::Piece& p : route.pieces)
+                for (double lap : {0.0, length})  // a piece round a loop's start runs past its length
+                    if (p.junction.empty() && want + lap >= p.from + 20 && want + lap <= p.to - 20) {
+                        at = &p;
+                        s = want + lap - p.from;
+                    }
+            if (!at) throw DesignError("route " + name + ": no room for a sign before the way off to " + e.branch);
+            RoadOut& r = road(at->road);
+            const SectionOut* sec = &r.sections.front();
+            for (const SectionOut& x : r.sections)
+                if (x.s <= s + 1e-9) sec = &x;
+            // On the shoulder on the side the branch leaves by.
+            double t;
+            if (e.left) {
+                t = valueAt(r.laneOffset, s) + section.leftShoulder / 2;
+            } else {
+                double lanes = 0;
+                for (const LaneOut& l : sec->right)
+                    if (l.type != "shoulder") lanes += valueAt(l.width, s - sec->s);
+                t = valueAt(r.laneOffset, s) - lanes - section.rightShoulder / 2;
+            }
+            const std::string off = routes_.at(e.branch).design->signedAs;
+            std::string text = e.left ? "\u2196 " + off : off + " \u2197";
+            if (!route.design->signedAs.empty()) text += "\n" + route.design->signedAs + " \u2191";
+            r.signs.push_back({s, t, text});
+        }
+    }
 }
 
 }  // namespace freerun::roadgen

@@ -140,6 +140,8 @@ private:
     static std::vector<WidthPiece> goreShoulder(const Gore& gore, bool atStart, double shoulder, double otherShoulder);
     void cut(Route& route, const Template& section);
     void link();
+    /// A sign before each place where lanes part, naming where each way leads.
+    void sign(const Template& section);
     /// The lane sections of a road over [from, to) of a route, its lane offset, and the lanes of
     /// its first and last sections.
     void laneSections(const Route& route, RoadOut& road, Route::Piece& piece, bool connecting,

@@ -38,6 +38,7 @@ std::string escaped(const std::string& text) {
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
+            case '\n': out += "&#10;"; break;
             default: out += c;
         }
     }

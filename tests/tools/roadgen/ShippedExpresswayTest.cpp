@@ -110,6 +110,47 @@ TEST_F(ShippedExpressway, EveryCourseStartReachesEveryOtherByDriving) {
     }
 }
 
+TEST_F(ShippedExpressway, BeforeEachPlaceWhereLanesPartASignNamesTheCoursesEachWayLeadsTo) {
+    const std::set<std::string> courses{"Central Circuit", "North Course", "East Line", "South Course",
+                                        "Bay Route",       "Urban Loop",   "New Central Circuit"};
+    std::map<std::string, std::size_t> roadIndex;
+    for (std::size_t i = 0; i < map->network().roads().size(); ++i) roadIndex[map->network().roads()[i].id()] = i;
+    std::set<std::string> checked;
+    int diverges = 0;
+    for (const LaneGraph::Lane& lane : graph().lanes()) {
+        if (!lane.junction.empty() || !partsThere(lane.id) || !checked.insert(lane.road).second) continue;
+        ++diverges;
+        // Back up the lanes for a kilometre and a half, gathering the signs on the way.
+        std::vector<std::string> signs;
+        std::set<std::string> roads;
+        float back = 0;
+        for (LaneId at = lane.id; back < 1500;) {
+            if (roads.insert(graph().lane(at).road).second)
+                for (const auto& signal : map->network().roads()[roadIndex.at(graph().lane(at).road)].record().signals)
+                    signs.push_back(signal.text);
+            back += graph().lane(at).length;
+            if (graph().lane(at).predecessors.empty()) break;
+            at = graph().lane(at).predecessors.front();
+        }
+        SCOPED_TRACE("lanes part after road " + lane.road);
+        ASSERT_FALSE(signs.empty());
+        bool named = false;
+        for (const std::string& text : signs) {
+            int lines = 0, known = 0;
+            std::istringstream in(text);
+            for (std::string line; std::getline(in, line); ++lines)
+                for (const std::string& course : courses)
+                    if (line.find(course) != std::string::npos) {
+                        ++known;
+                        break;
+                    }
+            named = named || (lines == 2 && known == 2);
+        }
+        EXPECT_TRUE(named) << signs.front();
+    }
+    EXPECT_GE(diverges, 10);
+}
+
 TEST_F(ShippedExpressway, HasSixtyKilometresOfMainLineAndTenInterchanges) {
     double mainLine = 0;
     std::set<std::string> junctions;
