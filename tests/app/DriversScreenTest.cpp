@@ -109,5 +109,24 @@ TEST_F(DriversScreen, F1ShowsTheKeysAndPutsThemAway) {
     EXPECT_FALSE(byPath.at("/HUD/HelpPanel")["active"].get<bool>());
 }
 
+TEST_F(DriversScreen, TheMapInTheCornerComesAndGoesWithMAndTurnsAsTheSettingSays) {
+    drive("", "[]", 1);
+    EXPECT_TRUE(byPath.at("/HUD/Map")["active"].get<bool>());
+    EXPECT_FALSE(field(byPath.at("/HUD/Map"), "MiniMap", "headingUp").get<bool>());
+    drive("", R"([{"at": 0.3, "key": "M", "down": true}, {"at": 0.4, "key": "M", "down": false}])", 1);
+    EXPECT_FALSE(byPath.at("/HUD/Map")["active"].get<bool>());
+    drive("", R"([{"at": 0.3, "click": "/HUD/SettingTab"}, {"at": 0.6, "click": "/HUD/SettingPanel/MapRow/HeadingUp"}])", 1);
+    EXPECT_EQ(prefs["MapOrientation"]["value"], 1);
+    EXPECT_TRUE(field(byPath.at("/HUD/Map"), "MiniMap", "headingUp").get<bool>());
+}
+
+TEST_F(DriversScreen, BackspacePutsTheCarBackOnItsLaneAtAStandstill) {
+    drive("", R"([{"at": 0.3, "key": "UpArrow", "down": true}, {"at": 5, "key": "UpArrow", "down": false},
+                  {"at": 5, "key": "Backspace", "down": true}, {"at": 5.1, "key": "Backspace", "down": false}])",
+          6);
+    EXPECT_LT(carSpeed(), 1) << "set down at a standstill";
+    EXPECT_FALSE(byPath.at("/HUD/OffDeck")["active"].get<bool>());
+}
+
 }  // namespace
 }  // namespace freerun::test
