@@ -46,6 +46,9 @@ const FieldTable& MiniMap::fields() {
             .shown("laneStrokes", &MiniMap::laneStrokes)
             .shown("trafficDots", &MiniMap::trafficDots)
             .shown("startMarkers", &MiniMap::startMarkers)
+            .state("laneStrokes", &MiniMap::laneStrokes_)
+            .state("trafficDots", &MiniMap::trafficDots_)
+            .state("startMarkers", &MiniMap::startMarkers_)
             .op("NorthUp", &MiniMap::NorthUp)
             .op("HeadingUp", &MiniMap::HeadingUp)
             .op("ToggleShown", &MiniMap::ToggleShown);

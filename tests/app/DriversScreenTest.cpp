@@ -113,11 +113,24 @@ TEST_F(DriversScreen, TheMapInTheCornerComesAndGoesWithMAndTurnsAsTheSettingSays
     drive("", "[]", 1);
     EXPECT_TRUE(byPath.at("/HUD/Map")["active"].get<bool>());
     EXPECT_FALSE(field(byPath.at("/HUD/Map"), "MiniMap", "headingUp").get<bool>());
+    // The circuit's lanes around the start, its traffic and the starts on it.
+    EXPECT_GT(field(byPath.at("/HUD/Map"), "MiniMap", "laneStrokes").get<int>(), 100);
+    EXPECT_GE(field(byPath.at("/HUD/Map"), "MiniMap", "startMarkers").get<int>(), 2);
     drive("", R"([{"at": 0.3, "key": "M", "down": true}, {"at": 0.4, "key": "M", "down": false}])", 1);
     EXPECT_FALSE(byPath.at("/HUD/Map")["active"].get<bool>());
     drive("", R"([{"at": 0.3, "click": "/HUD/SettingTab"}, {"at": 0.6, "click": "/HUD/SettingPanel/MapRow/HeadingUp"}])", 1);
     EXPECT_EQ(prefs["MapOrientation"]["value"], 1);
     EXPECT_TRUE(field(byPath.at("/HUD/Map"), "MiniMap", "headingUp").get<bool>());
+}
+
+TEST_F(DriversScreen, TheClassicRunHasTheMapAndTheResetToo) {
+    write("input.json", "[]");
+    RunResult r = freerun(save() + "--scene FreeRun --pref CarSelect=-150 --pref CourseSelect=0 --pref Cc1=1:int --seconds 1 --input " +
+                          path("input.json") + " --dump " + path("d.json"));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    auto objects = this->objects("d.json");
+    EXPECT_GT(field(objects.at("/PauseCanvas/Map"), "MiniMap", "laneStrokes").get<int>(), 100);
+    EXPECT_EQ(field(objects.at("/FreeRunFlow"), "CarReset", "offDeckFor").get<double>(), 0);
 }
 
 TEST_F(DriversScreen, BackspacePutsTheCarBackOnItsLaneAtAStandstill) {
