@@ -19,6 +19,11 @@ void BoxMesh::onCreated() { build(); }
 
 void BoxMesh::onFieldChanged(const std::string&) { build(); }
 
+void BoxMesh::setColor(Color c) {
+    color = c;
+    build();
+}
+
 void BoxMesh::build() {
     auto mesh = std::make_shared<Mesh>();
     const Vec3 h = size * 0.5f;

@@ -17,6 +17,9 @@ public:
     Vec3 center{};
     Color color{0.7f, 0.7f, 0.7f, 1};
 
+    /// Repaints the box.
+    void setColor(Color c);
+
 protected:
     void onCreated() override;
     void onFieldChanged(const std::string& field) override;

@@ -7,8 +7,10 @@
 #include "platform/cart/Cart.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/render/BoxMesh.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Frustum.h"
 #include "platform/scenes/SceneLoader.h"
@@ -32,6 +34,8 @@ constexpr float widestAspect = 2.4f;
 constexpr float knockedSeconds = 3;
 constexpr float clearMetres = 20;
 constexpr float wheelRadius = 0.33f;
+// The length of a car whose template has no BoxCollider.
+constexpr float defaultLength = 4.5f;
 constexpr float degrees = 180 / std::numbers::pi_v<float>;
 
 float flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -47,6 +51,7 @@ const FieldTable& TrafficFlow::fields() {
     static const FieldTable table = FieldTable::of<TrafficFlow>("TrafficFlow", [](auto& t) {
         t.field("network", &TrafficFlow::network).required()
             .field("cars", &TrafficFlow::cars)
+            .field("palette", &TrafficFlow::palette)
             .field("radius", &TrafficFlow::radius)
             .field("lightDensity", &TrafficFlow::lightDensity)
             .field("normalDensity", &TrafficFlow::normalDensity)
@@ -108,6 +113,7 @@ void TrafficFlow::onStep() {
     sinceLook_ += engine().time().deltaTime();
     if (sinceLook_ >= lookInterval || !filled_) {
         sinceLook_ = 0;
+        findObstacles();
         keepDensity(eye);
         filled_ = true;
     }
@@ -158,44 +164,47 @@ void TrafficFlow::keepDensity(Vec3 eye) {
         const float d = std::clamp(along + static_cast<float>(engine().random().range(-50, 50)), 0.0f, lanes_->lane(lane).length);
         const Vec3 at = lanes_->pose(lane, d).position;
         if (flat(at, eye) < nearestSpawn || (filled_ && seen(at))) continue;
-        const float share = 0.8f + 0.05f * static_cast<float>(engine().random().range(0, 7));
+        const std::size_t kind = static_cast<std::size_t>(engine().random().range(0, static_cast<int>(cars.size())));
+        const float length = lengthOf(kind);
+        const float share = (0.8f + 0.05f * static_cast<float>(engine().random().range(0, 7))) * (length >= 7 ? 0.85f : 1.0f);
         IntelligentDriver mine = driver;
         const float limit = lanes_->lane(lane).speedLimit;
         mine.desiredSpeed = (limit > 0 ? limit : driver.desiredSpeed) * share;
-        const float speed = mine.equilibriumSpeed(spacing - 4.5f);
-        const auto id = model_->add(lane, d, speed, driver, share, 4.5f);
+        const float speed = mine.equilibriumSpeed(spacing - length);
+        const auto id = model_->add(lane, d, speed, driver, share, length);
         if (!id) continue;
-        spawnBody(*id);
+        spawnBody(*id, kind);
         ++inReach;
+    }
+}
+
+void TrafficFlow::findObstacles() {
+    obstacles_.clear();
+    if (GameObject* player = engine().findActiveTagged("Player"))
+        obstacles_.push_back({player, nullptr, nullptr, player->getComponent<Rigidbody>()});
+    for (Cart* cart : engine().findAll<Cart>()) obstacles_.push_back({&cart->gameObject(), cart, cart, nullptr});
+    for (NavMeshAgent* agent : engine().findAll<NavMeshAgent>()) obstacles_.push_back({&agent->gameObject(), agent, nullptr, nullptr});
+    // The computer-driven cars of the authored traffic run on wheels of their own.
+    for (WheelCollider* wheel : engine().findAll<WheelCollider>()) {
+        GameObject* car = wheel->gameObject().parent();
+        if (!car || car->tag() == "Player") continue;
+        if (std::any_of(obstacles_.begin(), obstacles_.end(), [&](const Obstacle& o) { return o.object.get() == car; })) continue;
+        obstacles_.push_back({car, wheel, nullptr, car->getComponent<Rigidbody>()});
     }
 }
 
 std::vector<LaneObstacle> TrafficFlow::obstacles() const {
     std::vector<LaneObstacle> out;
-    auto onLanes = [&](const GameObject& o, float speed) {
-        const Vec3 at = o.transform().position(), forward = o.transform().forward();
+    for (const Obstacle& o : obstacles_) {
+        if (!o.object || !o.object->activeInHierarchy() || (o.gate && !o.gate->isActiveAndEnabled())) continue;
+        const Transform& t = o.object->transform();
+        const Vec3 at = t.position(), forward = t.forward();
         const auto point = lanes_->nearest(at, 3);
-        if (!point) return;
+        if (!point) continue;
         const LanePose pose = lanes_->pose(point->lane, point->distance);
-        if (Vec3::dot(pose.forward, forward) < 0.5f) return;
+        if (Vec3::dot(pose.forward, forward) < 0.5f) continue;
+        const float speed = o.cart ? o.cart->speed : o.body ? Vec3::dot(o.body->velocity(), forward) : 0;
         out.push_back({point->lane, point->distance, speed, 4.5f});
-    };
-    if (const GameObject* player = engine().findActiveTagged("Player"))
-        if (const Rigidbody* body = player->getComponent<Rigidbody>())
-            onLanes(*player, Vec3::dot(body->velocity(), player->transform().forward()));
-    for (const Cart* cart : engine().findAll<Cart>())
-        if (cart->isActiveAndEnabled()) onLanes(cart->gameObject(), cart->speed);
-    for (const NavMeshAgent* agent : engine().findAll<NavMeshAgent>())
-        if (agent->isActiveAndEnabled()) onLanes(agent->gameObject(), 0);
-    // The computer-driven cars of the authored traffic run on wheels of their own.
-    std::vector<const GameObject*> wheeled;
-    for (const WheelCollider* wheel : engine().findAll<WheelCollider>()) {
-        const GameObject* car = wheel->gameObject().parent();
-        if (!car || !wheel->isActiveAndEnabled() || car->tag() == "Player") continue;
-        if (std::find(wheeled.begin(), wheeled.end(), car) != wheeled.end()) continue;
-        wheeled.push_back(car);
-        if (const Rigidbody* body = car->getComponent<Rigidbody>())
-            onLanes(*car, Vec3::dot(body->velocity(), car->transform().forward()));
     }
     return out;
 }
@@ -232,8 +241,27 @@ void TrafficFlow::place(Body& body, const FlowCar& car) {
     setActiveChild(o, "SignalRight", blink && car.signal > 0);
 }
 
-TrafficFlow::Body* TrafficFlow::spawnBody(std::uint32_t car) {
-    const std::size_t kind = static_cast<std::size_t>(engine().random().range(0, static_cast<int>(cars.size())));
+TrafficFlow::Body TrafficFlow::makeBody(std::size_t kind) {
+    GameObject& made = engine().scenes().instantiate(cars[kind].name, {}, {});
+    Body body;
+    body.object = &made;
+    body.rigidbody = made.getComponent<Rigidbody>();
+    body.kind = kind;
+    if (kindLengths_.size() < cars.size()) kindLengths_.resize(cars.size(), 0);
+    if (const BoxCollider* box = made.getComponent<BoxCollider>()) kindLengths_[kind] = box->size.z;
+    return body;
+}
+
+float TrafficFlow::lengthOf(std::size_t kind) {
+    if (kind >= kindLengths_.size() || kindLengths_[kind] <= 0) {
+        Body body = makeBody(kind);
+        body.object->setActive(false);
+        spare_.push_back(body);
+    }
+    return kindLengths_[kind] > 0 ? kindLengths_[kind] : defaultLength;
+}
+
+TrafficFlow::Body* TrafficFlow::spawnBody(std::uint32_t car, std::size_t kind) {
     Body body;
     auto spare = std::find_if(spare_.begin(), spare_.end(), [&](const Body& b) { return b.kind == kind && b.object; });
     if (spare != spare_.end()) {
@@ -241,11 +269,13 @@ TrafficFlow::Body* TrafficFlow::spawnBody(std::uint32_t car) {
         spare_.erase(spare);
         body.object->setActive(true);
     } else {
-        GameObject& made = engine().scenes().instantiate(cars[kind].name, {}, {});
-        body.object = &made;
-        body.rigidbody = made.getComponent<Rigidbody>();
-        body.kind = kind;
+        body = makeBody(kind);
     }
+    if (!palette.empty())
+        for (auto& child : body.object->children())
+            if (child->name() == "Body")
+                if (BoxMesh* paint = child->getComponent<BoxMesh>())
+                    paint->setColor(palette[static_cast<std::size_t>(engine().random().range(0, static_cast<int>(palette.size())))]);
     body.car = car;
     bodies_.push_back(body);
     if (const FlowCar* c = model_->car(car)) place(bodies_.back(), *c);

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Color.h"
 #include "platform/core/TemplateRef.h"
 #include "platform/traffic/TrafficModel.h"
 
 namespace freerun {
 
+class Cart;
 class RoadNetwork;
 class Rigidbody;
 class Toggle;
@@ -27,7 +29,11 @@ public:
     static const FieldTable& fields();
 
     Ref<RoadNetwork> network;
+    /// The kinds of car, each a template whose BoxCollider's length is the car's; a car of 7 m
+    /// or more (a lorry, a bus) drives a little slower.
     std::vector<TemplateRef> cars;
+    /// The colours the flow paints each car's "Body" in.
+    std::vector<Color> palette;
     float radius = 1200;
     /// Vehicles per km of lane at each setting.
     float lightDensity = 5, normalDensity = 10, heavyDensity = 20;
@@ -60,16 +66,32 @@ private:
     /// Lanes near the camera, and whether a point of one is hidden from it.
     void keepDensity(Vec3 camera);
     bool seen(Vec3 point) const;
+    /// What the flow keeps clear of, looked for now and then: the player's car, the authored
+    /// traffic's carts, agents and wheeled cars.
+    void findObstacles();
     std::vector<LaneObstacle> obstacles() const;
     void place(Body& body, const FlowCar& car);
     void knockWhereHit();
-    Body* spawnBody(std::uint32_t car);
+    /// A car of `kind` made ready, out of sight; its length is known from then on.
+    Body makeBody(std::size_t kind);
+    float lengthOf(std::size_t kind);
+    Body* spawnBody(std::uint32_t car, std::size_t kind);
     void releaseBody(std::size_t index);
 
     std::unique_ptr<TrafficModel> model_;
     const LaneGraph* lanes_ = nullptr;
     std::vector<Body> bodies_;
     std::vector<Body> spare_;
+    struct Obstacle {
+        Ref<GameObject> object;
+        /// The component that must be switched on for it to count.
+        Ref<Component> gate;
+        /// Where its speed comes from.
+        Ref<Cart> cart;
+        Ref<Rigidbody> body;
+    };
+    std::vector<Obstacle> obstacles_;
+    std::vector<float> kindLengths_;
     float sinceLook_ = 0;
     bool filled_ = false;
 };

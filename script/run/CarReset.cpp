@@ -86,7 +86,7 @@ void CarReset::Reset() {
     const LaneGraph* graph = lanes();
     Rigidbody* body = car();
     if (!graph || !body) return;
-    const auto spot = spotFor(*graph, body->transform().position(), body->transform().forward(), trafficPositions(engine()));
+    const auto spot = spotFor(*graph, body->transform().position(), body->transform().forward(), traffic_.of(engine()));
     if (!spot) return;
     const float pitch = -std::asin(std::clamp(spot->forward.y, -1.0f, 1.0f)) * 180 / std::numbers::pi_v<float>;
     body->setPosition(spot->position + spot->up * lift);

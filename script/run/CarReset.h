@@ -5,6 +5,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/world/LaneGraph.h"
+#include "script/run/TrafficPositions.h"
 
 namespace freerun {
 
@@ -49,6 +50,7 @@ private:
     std::optional<LanePoint> last_;
     float offDeckFor_ = 0;
     bool backspaceWasDown_ = false;
+    TrafficPositions traffic_;
 };
 
 }  // namespace freerun

@@ -88,7 +88,7 @@ void MiniMap::onFrame() {
     }
     const Vec3 ahead = car->transform().forward();
     draw(*lanes, car->transform().position(), std::atan2(ahead.x, ahead.z) * 180 / std::numbers::pi_v<float>,
-         trafficPositions(engine()));
+         traffic_.of(engine()));
 }
 
 void MiniMap::draw(const LaneGraph& lanes, Vec3 car, float yawDegrees, const std::vector<Vec3>& traffic) {

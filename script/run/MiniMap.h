@@ -5,6 +5,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Color.h"
 #include "platform/core/Vec3.h"
+#include "script/run/TrafficPositions.h"
 
 namespace freerun {
 
@@ -67,6 +68,7 @@ private:
     float cos_ = 1, sin_ = 0, scale_ = 1;
     bool mWasDown_ = false;
     int laneStrokes_ = 0, trafficDots_ = 0, startMarkers_ = 0;
+    TrafficPositions traffic_;
 };
 
 }  // namespace freerun

@@ -3,23 +3,32 @@
 #include "platform/cart/Cart.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/traffic/TrafficFlow.h"
 #include "script/AI/AI_Engine.h"
 
 namespace freerun {
 
 namespace {
-template <class Driver>
-void addPositions(const Engine& engine, std::vector<Vec3>& at) {
-    for (const Driver* d : engine.findAll<Driver>())
-        if (d->isActiveAndEnabled()) at.push_back(d->transform().position());
-}
+constexpr double lookEvery = 1;
 }  // namespace
 
-std::vector<Vec3> trafficPositions(const Engine& engine) {
+std::vector<Vec3> TrafficPositions::of(Engine& engine) {
+    const double now = engine.time().time();
+    if (lookedAt_ < 0 || now - lookedAt_ >= lookEvery || now < lookedAt_) {
+        lookedAt_ = now;
+        drivers_.clear();
+        flows_.clear();
+        for (Cart* c : engine.findAll<Cart>()) drivers_.push_back(c);
+        for (AI_Engine* c : engine.findAll<AI_Engine>()) drivers_.push_back(c);
+        for (NavMeshAgent* c : engine.findAll<NavMeshAgent>()) drivers_.push_back(c);
+        for (TrafficFlow* f : engine.findAll<TrafficFlow>()) flows_.push_back(f);
+    }
     std::vector<Vec3> at;
-    addPositions<Cart>(engine, at);
-    addPositions<AI_Engine>(engine, at);
-    addPositions<NavMeshAgent>(engine, at);
+    for (const Ref<Component>& d : drivers_)
+        if (d && d->isActiveAndEnabled()) at.push_back(d->transform().position());
+    for (const Ref<TrafficFlow>& f : flows_)
+        if (f && f->isActiveAndEnabled() && f->model())
+            for (const FlowCar& car : f->model()->cars()) at.push_back(f->model()->poseOf(car).position);
     return at;
 }
 
