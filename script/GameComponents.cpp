@@ -54,6 +54,7 @@
 #include "script/run/EngineSound.h"
 #include "script/run/FadeInImage.h"
 #include "script/run/MiniMap.h"
+#include "script/run/RoadSounds.h"
 #include "script/run/NoCarNotice.h"
 #include "script/run/OtherCar/OC_Off.h"
 #include "script/run/OtherCar/OC_Spawn.h"
@@ -136,6 +137,7 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<FadeInImage>();
     registry.add<NoCarNotice>();
     registry.add<MiniMap>();
+    registry.add<RoadSounds>();
     registry.add<AudioVolume>();
     registry.add<SEVolume>();
     registry.add<BGMsPOS>();

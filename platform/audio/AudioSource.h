@@ -6,6 +6,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Vec3.h"
 
 namespace freerun {
 
@@ -26,6 +27,13 @@ public:
     bool playOnAwake = false;
     /// The mixer group the sound goes through: "Master", "BGM" or "SE".
     std::string output = "Master";
+    /// Placed in the world at its object: heard at full volume within `minDistance` metres of the
+    /// listener (the main camera), fainter farther off (as the inverse of the distance), not at all
+    /// beyond `maxDistance`, and shifted in pitch as it and the listener move (OpenAL Soft's Doppler
+    /// shift). Only a mono clip is placed; a stereo one plays as it is.
+    bool spatial = false;
+    float minDistance = 5;
+    float maxDistance = 300;
 
     /// 0..1; a value outside is taken to the nearer end.
     float volume() const { return volume_; }
@@ -60,6 +68,14 @@ public:
         bool oneShot = false;
     };
     const std::vector<Voice>& voices() const { return voices_; }
+    /// Where the audio system last found it in the world, and how fast it moved there (m/s).
+    Vec3 heardAt() const { return heardAt_; }
+    Vec3 heardVelocity() const { return heardVelocity_; }
+    /// Called by the audio system once a frame for a spatial player.
+    void hear(Vec3 at, Vec3 velocity) {
+        heardAt_ = at;
+        heardVelocity_ = velocity;
+    }
     bool paused() const { return paused_; }
     /// Called by the audio system once a frame: every voice moves on `seconds` × pitch; a looping
     /// clip wraps, an ended voice goes.
@@ -76,6 +92,7 @@ private:
 
     float volume_ = 1;
     bool paused_ = false;
+    Vec3 heardAt_{}, heardVelocity_{};
     std::vector<Voice> voices_;
 };
 

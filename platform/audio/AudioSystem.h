@@ -6,6 +6,7 @@
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Vec3.h"
 
 namespace freerun {
 
@@ -39,6 +40,7 @@ private:
     Engine& engine_;
     std::vector<Ref<AudioSource>> sources_;
     std::unique_ptr<OpenAlOutput> output_;
+    Vec3 listenerAt_{};
 };
 
 }  // namespace freerun

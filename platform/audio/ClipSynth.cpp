@@ -6,6 +6,7 @@
 #include "platform/audio/EngineTone.h"
 #include "platform/audio/MusicScore.h"
 #include "platform/audio/MusicSynth.h"
+#include "platform/audio/NoiseSound.h"
 #include "platform/scenes/JsonValue.h"
 #include "platform/scenes/SceneError.h"
 
@@ -23,9 +24,10 @@ AudioClip ClipSynth::generateFile(const std::string& path) {
 
 AudioClip ClipSynth::generate(const Value& description, const std::string& where) {
     DescriptionObject d(description, where, "");
-    const std::string kind = d.choice("kind", {"engine", "music", "click"});
+    const std::string kind = d.choice("kind", {"engine", "music", "click", "noise"});
     if (kind == "engine") return EngineTone::generate(d);
     if (kind == "click") return ClickSound::generate(d);
+    if (kind == "noise") return NoiseSound::generate(d);
     return MusicSynth::render(MusicScore::read(d));
 }
 

@@ -44,6 +44,12 @@ namespace freerun {
 /// "click", a menu blip: "seconds" (up to 10), "frequency" (Hz) and "endFrequency" (Hz, default the same) it
 /// glides to, "wave" ("sine" or "triangle", default sine), "noise" (0..1, default 0: a tick at
 /// its start), "peak" (default 0.5).
+///
+/// "noise", the road's sounds: "seconds" (up to 60), "cutoff" (Hz of its low-pass, default half
+/// the rate) and "highpass" (Hz taken off below, default 0), "tone" (Hz of a sine wavering by a
+/// tenth at "wobble" Hz, default none) at "toneLevel" (0..1 of the mix, default 0.5 with a tone),
+/// "decay" (seconds for the level to fall to 1/e: a knock; default 0, a seamless loop), "peak"
+/// (default 0.8).
 class ClipSynth {
 public:
     /// The sound described by the JSON file at `path`. Throws ClipError naming the file and the

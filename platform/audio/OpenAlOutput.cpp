@@ -43,6 +43,8 @@ struct OpenAlOutput::Device {
     struct VoiceSource {
         ALuint source = 0;
         double expectedPosition = 0;
+        /// Placed in the world rather than at the listener.
+        bool placed = false;
     };
     /// A clip's samples in OpenAL; the clip is watched, not kept, so its memory goes with its players.
     struct ClipBuffer {
@@ -81,27 +83,52 @@ struct OpenAlOutput::Device {
         return true;
     }
 
-    void render(const std::vector<AudioSource*>& sources, const AudioMixer& mixer, double seconds);
+    void render(const std::vector<AudioSource*>& sources, const AudioMixer& mixer, double seconds, const Listener& listener);
     void forgetGoneVoices(const std::vector<AudioSource*>& sources);
+    void forgetVoice(std::uint64_t id);
     void forgetGoneClips();
-    void update(const AudioSource& source, const AudioSource::Voice& voice, float groupGain, double seconds);
+    void update(const AudioSource& source, const AudioSource::Voice& voice, float gain, double seconds);
     ALuint bufferFor(const AudioClipRef& clip);
     void renderFrames(double seconds);
 };
 
 // Voices that went are let go before any buffer, so no buffer is still queued on a source when
 // its clip's memory is reused by a new clip.
-void OpenAlOutput::Device::render(const std::vector<AudioSource*>& sources, const AudioMixer& mixer, double seconds) {
+void OpenAlOutput::Device::render(const std::vector<AudioSource*>& sources, const AudioMixer& mixer, double seconds,
+                                  const Listener& listener) {
     if (!context) return;
     alcMakeContextCurrent(context);
     forgetGoneVoices(sources);
     forgetGoneClips();
+    // OpenAL's axes are right-handed: the world's forward axis is its backward one.
+    alListener3f(AL_POSITION, listener.position.x, listener.position.y, -listener.position.z);
+    alListener3f(AL_VELOCITY, listener.velocity.x, listener.velocity.y, -listener.velocity.z);
+    const float orientation[] = {listener.forward.x, listener.forward.y, -listener.forward.z,
+                                 listener.up.x,      listener.up.y,      -listener.up.z};
+    alListenerfv(AL_ORIENTATION, orientation);
     for (const AudioSource* s : sources) {
-        const float groupGain = mixer.groupGain(s->output);
+        float gain = mixer.groupGain(s->output);
+        if (s->spatial) {
+            // Fading out over the last fifth of the reach, and not sounded at all past it, so the
+            // far traffic takes none of OpenAL's sources.
+            const float d = (s->heardAt() - listener.position).magnitude();
+            gain *= std::clamp((s->maxDistance - d) / (0.2f * s->maxDistance), 0.0f, 1.0f);
+            if (gain <= 0) {
+                for (const AudioSource::Voice& v : s->voices()) forgetVoice(v.id);
+                continue;
+            }
+        }
         for (const AudioSource::Voice& v : s->voices())
-            if (v.clip && v.clip->frames() > 0 && v.clip->sampleRate > 0) update(*s, v, groupGain, seconds);
+            if (v.clip && v.clip->frames() > 0 && v.clip->sampleRate > 0) update(*s, v, gain, seconds);
     }
     if (loopback) renderFrames(seconds);
+}
+
+void OpenAlOutput::Device::forgetVoice(std::uint64_t id) {
+    if (auto it = voices.find(id); it != voices.end()) {
+        alDeleteSources(1, &it->second.source);
+        voices.erase(it);
+    }
 }
 
 void OpenAlOutput::Device::forgetGoneVoices(const std::vector<AudioSource*>& sources) {
@@ -121,7 +148,7 @@ void OpenAlOutput::Device::forgetGoneClips() {
     });
 }
 
-void OpenAlOutput::Device::update(const AudioSource& source, const AudioSource::Voice& voice, float groupGain,
+void OpenAlOutput::Device::update(const AudioSource& source, const AudioSource::Voice& voice, float gain,
                                   double seconds) {
     auto [it, isNew] = voices.try_emplace(voice.id);
     VoiceSource& v = it->second;
@@ -135,14 +162,24 @@ void OpenAlOutput::Device::update(const AudioSource& source, const AudioSource::
         }
         const bool stereo = voice.clip->channels == 2;
         alSourcei(v.source, AL_BUFFER, static_cast<ALint>(bufferFor(voice.clip)));
-        alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
+        v.placed = source.spatial && !stereo;
+        alSourcei(v.source, AL_SOURCE_RELATIVE, v.placed ? AL_FALSE : AL_TRUE);
         alSource3f(v.source, AL_POSITION, 0, 0, 0);
         alSourcef(v.source, AL_MAX_GAIN, maxSourceGain);
         // A stereo clip keeps its sides; only mono clips are for placing in the world.
         alSourcei(v.source, AL_DIRECT_CHANNELS_SOFT, stereo ? AL_TRUE : AL_FALSE);
+        if (v.placed) {
+            alSourcef(v.source, AL_REFERENCE_DISTANCE, source.minDistance);
+            alSourcef(v.source, AL_MAX_DISTANCE, source.maxDistance);
+        }
+    }
+    if (v.placed) {
+        const Vec3 at = source.heardAt(), moving = source.heardVelocity();
+        alSource3f(v.source, AL_POSITION, at.x, at.y, -at.z);
+        alSource3f(v.source, AL_VELOCITY, moving.x, moving.y, -moving.z);
     }
     const float pitch = std::max(source.pitch, 0.0f);
-    alSourcef(v.source, AL_GAIN, source.volume() * voice.volumeScale * groupGain);
+    alSourcef(v.source, AL_GAIN, source.volume() * voice.volumeScale * gain);
     if (pitch > 0) alSourcef(v.source, AL_PITCH, pitch);
     alSourcei(v.source, AL_LOOPING, !voice.oneShot && source.loop ? AL_TRUE : AL_FALSE);
 
@@ -216,8 +253,13 @@ OpenAlOutput::~OpenAlOutput() = default;
 
 bool OpenAlOutput::hasDevice() const { return device_->context != nullptr; }
 
+void OpenAlOutput::render(const std::vector<AudioSource*>& sources, const AudioMixer& mixer, double seconds,
+                          const Listener& listener) {
+    device_->render(sources, mixer, seconds, listener);
+}
+
 void OpenAlOutput::render(const std::vector<AudioSource*>& sources, const AudioMixer& mixer, double seconds) {
-    device_->render(sources, mixer, seconds);
+    render(sources, mixer, seconds, Listener{});
 }
 
 // A sound device plays on its own clock, where there is nothing to write down.

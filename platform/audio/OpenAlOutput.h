@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Vec3.h"
+
 namespace freerun {
 
 class AudioMixer;
@@ -16,6 +18,12 @@ class Log;
 /// run sounds the same on any machine and can be written to a WAV file.
 class OpenAlOutput {
 public:
+    /// Who hears the placed sounds: where, moving how fast, facing which way, in the world's axes.
+    struct Listener {
+        Vec3 position, velocity;
+        Vec3 forward{0, 0, 1}, up{0, 1, 0};
+    };
+
     /// The loopback device: 44100 Hz stereo, 32-bit float.
     static std::unique_ptr<OpenAlOutput> loopback(Log& log);
     /// The system's default sound device; where there is none, an output that sounds nothing,
@@ -26,6 +34,9 @@ public:
     bool hasDevice() const;
     /// Sounds `seconds` of the `sources`' voices as they stand now. On the loopback device this
     /// renders that many sample frames (the fractions carried to the next call).
+    void render(const std::vector<AudioSource*>& sources, const AudioMixer& mixer, double seconds,
+                const Listener& listener);
+    /// The same with the listener at the world's origin, facing forward.
     void render(const std::vector<AudioSource*>& sources, const AudioMixer& mixer, double seconds);
     /// Loopback only: every sample frame rendered from now on goes to a WAV file at `path`.
     void recordTo(const std::string& path);

@@ -465,6 +465,8 @@ void PhysicsWorld::driveWheels(float step) {
             });
             wheel->grounded_ = ray.has_value();
             wheel->compression_ = 0;
+            wheel->sliding_ = false;
+            wheel->slideSpeed_ = 0;
             if (!ray) continue;
             btScalar length = std::clamp<btScalar>(ray->fraction * reach - wheel->radius, 0,
                                                    wheel->suspensionDistance);
@@ -488,6 +490,7 @@ void PhysicsWorld::driveWheels(float step) {
 
             btScalar sideways = -toBullet(slip).dot(side) * effectiveMass(rb, grip, side) * share;
             btScalar sideLimit = wheel.sidewaysFriction * c.load;
+            bool sliding = std::abs(sideways) > sideLimit;
             sideways = std::clamp(sideways, -sideLimit, sideLimit);
 
             btScalar along = wheel.motorTorque / wheel.radius * step;
@@ -497,8 +500,11 @@ void PhysicsWorld::driveWheels(float step) {
                 along += std::clamp(stop, -hold, hold);
             }
             btScalar forwardLimit = wheel.forwardFriction * c.load;
+            sliding = sliding || std::abs(along) > forwardLimit;
             along = std::clamp(along, -forwardLimit, forwardLimit);
             impulses.push_back({side * sideways + forward * along, grip - centre});
+            wheel.sliding_ = sliding;
+            wheel.slideSpeed_ = sliding ? std::abs(toBullet(slip).dot(side)) : 0;
         }
         for (auto& [impulse, where] : impulses) rb.applyImpulse(impulse, where);
     }

@@ -37,6 +37,10 @@ public:
     bool isGrounded() const { return grounded_; }
     /// How far the spring is pressed in, 0..suspensionDistance, at the last integration.
     float compression() const { return compression_; }
+    /// Whether the tyre's grip ran out in the last step (sideways, or under power or brakes),
+    /// and how fast its contact slid across the ground then, m/s.
+    bool isSliding() const { return sliding_; }
+    float slideSpeed() const { return slideSpeed_; }
     Rigidbody* attachedRigidbody() const { return body_; }
 
 protected:
@@ -50,6 +54,8 @@ private:
     Vec3 mount_{};  // where the spring hangs, in the body's frame
     bool grounded_ = false;
     float compression_ = 0;
+    bool sliding_ = false;
+    float slideSpeed_ = 0;
 };
 
 }  // namespace freerun

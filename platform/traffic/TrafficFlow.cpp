@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/cart/Cart.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -236,6 +237,7 @@ void TrafficFlow::place(Body& body, const FlowCar& car) {
     for (auto& child : o.children())
         if (child->name().starts_with("Wheel")) child->transform().setLocalEulerAngles({body.wheelTurn, 0, 0});
     const bool blink = std::fmod(engine().time().time(), 0.7) < 0.35;
+    if (body.sound) body.sound->pitch = 0.55f + car.speed / 45;
     setActiveChild(o, "BrakeLights", car.braking() || car.knocked);
     setActiveChild(o, "SignalLeft", blink && car.signal < 0);
     setActiveChild(o, "SignalRight", blink && car.signal > 0);
@@ -246,6 +248,7 @@ TrafficFlow::Body TrafficFlow::makeBody(std::size_t kind) {
     Body body;
     body.object = &made;
     body.rigidbody = made.getComponent<Rigidbody>();
+    body.sound = made.getComponent<AudioSource>();
     body.kind = kind;
     if (kindLengths_.size() < cars.size()) kindLengths_.resize(cars.size(), 0);
     if (const BoxCollider* box = made.getComponent<BoxCollider>()) kindLengths_[kind] = box->size.z;

@@ -11,6 +11,7 @@
 
 namespace freerun {
 
+class AudioSource;
 class Cart;
 class RoadNetwork;
 class Rigidbody;
@@ -22,7 +23,8 @@ class Toggle;
 /// those left far behind out of sight. Each car is a copy of one of the `cars` templates, a
 /// kinematic body the flow moves every physics step; the player's car and the authored traffic
 /// are obstacles to it. A car the player runs into stops, and drives on once the player is
-/// gone. The density is the player's choice: off, light, normal or heavy (kept in the save
+/// gone. A car's AudioSource, if its template has one, is its sound on the road, pitched up
+/// with its speed. The density is the player's choice: off, light, normal or heavy (kept in the save
 /// store as "TrafficDensity", 0 to 3).
 class TrafficFlow final : public Behaviour<TrafficFlow> {
 public:
@@ -58,6 +60,7 @@ private:
         std::uint32_t car = 0;
         Ref<GameObject> object;
         Ref<Rigidbody> rigidbody;
+        Ref<AudioSource> sound;
         std::size_t kind = 0;
         float wheelTurn = 0;
     };

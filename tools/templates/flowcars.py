@@ -5,7 +5,7 @@
 
 Each car stands on the deck at its origin, facing +z: a body, a cabin (glass), four wheels the
 flow turns (children named Wheel*), head and tail lamps, brake lamps and indicators it switches
-on and off (BrakeLights, SignalLeft, SignalRight). Its BoxCollider's length is the length the flow
+on and off (BrakeLights, SignalLeft, SignalRight), and the sound of it on the road. Its BoxCollider's length is the length the flow
 keeps gaps for. The flow paints each car's "Body" from its palette.
 """
 import json
@@ -50,7 +50,11 @@ def car(name, length, width, height, cabin, wheel, wheelbase, color):
             box("Rear", [0.12, 0.12, 0.06], [x * (half_w - 0.08), lamp_y, -half_l - 0.03], AMBER)]})
     return {"name": name,
             "components": [{"type": "Rigidbody", "fields": {"mass": 1200 * length / 4.5, "isKinematic": True, "useGravity": False}},
-                           {"type": "BoxCollider", "fields": {"center": [0, height / 2 + 0.05, 0], "size": [width, height - 0.1, length]}}],
+                           {"type": "BoxCollider", "fields": {"center": [0, height / 2 + 0.05, 0], "size": [width, height - 0.1, length]}},
+                           # Its roar on the road, heard by the camera as it passes; the flow tunes it by speed.
+                           {"type": "AudioSource", "fields": {"clip": "road/passing", "volume": min(1.0, 0.45 * length / 4.5),
+                                                              "loop": True, "playOnAwake": True, "output": "SE",
+                                                              "spatial": True, "minDistance": 6, "maxDistance": 200}}],
             "children": parts}
 
 CARS = [

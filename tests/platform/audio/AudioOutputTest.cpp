@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/OpenAlOutput.h"
 #include "platform/audio/WavFile.h"
+#include "platform/render/Camera.h"
 #include "tests/support/HeadlessBinary.h"
 #include "tests/support/TestEngine.h"
 
@@ -265,6 +266,72 @@ TEST_F(Sounding, APlayerOnAnInactiveObjectStaysSilentUntilAskedAgain) {
     source.setEnabled(false);
     source.play();
     EXPECT_TRUE(silent(frame())) << "a disabled player is as silent";
+}
+
+/// A car's sound driving past a camera 30 m off its road at 30 m/s, from 300 m before to 300 m
+/// after; the loudness and the pitch heard each tenth of a second.
+struct PassBy {
+    std::vector<float> level;
+    std::vector<double> pitch;
+};
+
+PassBy passBy() {
+    TestEngine t;
+    GameObject& eye = t.object("Camera");
+    TestEngine::add<Camera>(eye);
+    eye.setTag("MainCamera");
+    eye.transform().setPosition({30, 0, 0});
+    GameObject& car = t.object("Car");
+    AudioSource& sound = TestEngine::add<AudioSource>(car);
+    sound.clip = sine(441, 1);
+    sound.loop = true;
+    sound.spatial = true;
+    sound.minDistance = 5;
+    sound.maxDistance = 400;
+    PassBy heard;
+    for (int tenth = 0; tenth < 200; ++tenth) {
+        std::vector<float> left;
+        for (int f = 0; f < 6; ++f) {
+            car.transform().setPosition({0, 0, -300 + 30.0f * static_cast<float>(tenth * 6 + f) * static_cast<float>(frameTime)});
+            if (tenth == 0 && f == 0) sound.play();
+            t.frames(1, frameTime);
+            auto l = channel(t.engine->system<AudioSystem>().output().lastRendered(), 0);
+            left.insert(left.end(), l.begin(), l.end());
+        }
+        heard.level.push_back(rms(left));
+        heard.pitch.push_back(frequency(left));
+    }
+    return heard;
+}
+
+TEST(PlacedSound, APassingCarRisesAndFallsAndDropsInPitchAsItGoesBy) {
+    const PassBy heard = passBy();
+    const auto loudest = std::max_element(heard.level.begin() + 2, heard.level.end()) - heard.level.begin();
+    // Loudest as it passes (at 10 s), a good deal fainter 300 m either side.
+    EXPECT_NEAR(static_cast<double>(loudest), 100, 8);
+    EXPECT_GT(heard.level[static_cast<std::size_t>(loudest)], 4 * heard.level[5]);
+    EXPECT_GT(heard.level[static_cast<std::size_t>(loudest)], 4 * heard.level[195]);
+    // Coming it sounds higher than the clip, going lower: about 30/343 of it each way.
+    EXPECT_NEAR(heard.pitch[20], 441 * 343.3 / (343.3 - 30), 12);
+    EXPECT_NEAR(heard.pitch[180], 441 * 343.3 / (343.3 + 30), 12);
+}
+
+TEST(PlacedSound, IsNotSoundedBeyondItsReach) {
+    TestEngine t;
+    GameObject& eye = t.object("Camera");
+    TestEngine::add<Camera>(eye);
+    eye.setTag("MainCamera");
+    GameObject& car = t.object("Car");
+    car.transform().setPosition({0, 0, 250});
+    AudioSource& sound = TestEngine::add<AudioSource>(car);
+    sound.clip = sine(441, 1);
+    sound.loop = true;
+    sound.spatial = true;
+    sound.maxDistance = 200;
+    sound.play();
+    t.frames(2, frameTime);
+    EXPECT_TRUE(silent(channel(t.engine->system<AudioSystem>().output().lastRendered(), 0)));
+    EXPECT_TRUE(sound.isPlaying()) << "it plays on, unheard";
 }
 
 TEST(Loopback, CarriesTheFractionsOfSampleFrames) {

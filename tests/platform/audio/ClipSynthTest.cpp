@@ -229,6 +229,29 @@ TEST(ClipSynthClick, GlidesFromItsPitchAndDiesAway) {
     EXPECT_GT(strength(clip, 2000, 0, 400), 5 * strength(clip, 500, 0, 400));
 }
 
+TEST(ClipSynthNoise, LoopsRunOnIntoThemselvesKnocksDieAwayAndTonesSoundInTheNoise) {
+    AudioClip wind = generateText(R"({"kind": "noise", "sampleRate": 22050, "seconds": 2, "cutoff": 900, "highpass": 120})");
+    ASSERT_EQ(wind.frames(), 44100u);
+    // Its end runs into its start as smoothly as any two neighbouring samples follow each other.
+    float steepest = 0;
+    for (std::size_t i = 1; i < wind.frames(); ++i) steepest = std::max(steepest, std::abs(wind.samples[i] - wind.samples[i - 1]));
+    EXPECT_LE(std::abs(wind.samples.front() - wind.samples.back()), steepest);
+    // Low-passed: little above the cutoff, and the rumble below the high-pass taken off.
+    EXPECT_GT(strength(wind, 400, 0, 22050), 4 * strength(wind, 5000, 0, 22050));
+    EXPECT_GT(strength(wind, 400, 0, 22050), 2 * strength(wind, 20, 0, 22050));
+
+    AudioClip knock = generateText(R"({"kind": "noise", "sampleRate": 22050, "seconds": 0.7, "cutoff": 1400, "decay": 0.12})");
+    auto level = [&](std::size_t from) {
+        double sum = 0;
+        for (std::size_t i = from; i < from + 1000; ++i) sum += knock.samples[i] * knock.samples[i];
+        return sum;
+    };
+    EXPECT_GT(level(0), 50 * level(knock.frames() - 1000));
+
+    AudioClip squeal = generateText(R"({"kind": "noise", "sampleRate": 22050, "seconds": 1, "highpass": 1200, "tone": 1700, "toneLevel": 0.7})");
+    EXPECT_GT(strength(squeal, 1700, 0, 22050), 3 * strength(squeal, 1300, 0, 22050));
+}
+
 TEST(ClipSynthFiles, EveryShippedSoundGenerates) {
     const std::vector<fs::path> files = shipped("");
     EXPECT_GE(files.size(), 10u);
@@ -253,9 +276,10 @@ TEST(ClipSynthErrors, EachFaultNamesItsKey) {
     const std::string bass = R"("play": "bass", "rhythm": "x---", "instrument": {"wave": "saw"})";
     const std::vector<ErrorCase> cases = {
         {R"([1, 2])", "a sound description must be an object, not an array"},
-        {R"({"kind": "piano"})", R"("kind" must be one of "engine", "music", "click", not "piano")"},
+        {R"({"kind": "piano"})", R"("kind" must be one of "engine", "music", "click", "noise", not "piano")"},
         {R"({"sampleRate": 22050})", R"("kind" is missing)"},
         {"{" + engine + R"(, "sampleRate": 22050, "pitch": 2})", R"(unknown key "pitch")"},
+        {R"({"kind": "noise", "sampleRate": 22050, "seconds": 1, "cutoff": 500, "highpass": 900})", R"("highpass")"},
         {"{" + engine + "}", R"("sampleRate" is missing)"},
         {"{" + engine + R"(, "sampleRate": 7999})", R"("sampleRate" must lie in 8000..48000, not 7999)"},
         {"{" + engine + R"(, "sampleRate": 48001})", R"("sampleRate" must lie in 8000..48000, not 48001)"},
