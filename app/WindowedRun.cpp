@@ -1,12 +1,11 @@
 #include "app/WindowedRun.h"
 
-#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <iomanip>
 #include <sstream>
-#include <thread>
 
+#include "app/FramePacer.h"
 #include "app/RunSession.h"
 #include "platform/core/Engine.h"
 #include "platform/render/SdlInput.h"
@@ -18,8 +17,6 @@
 namespace freerun {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // A stall (a scene read at once, the window dragged) is not paid back: the game goes on from
 // where it was rather than leaping its timers and fades forward.
@@ -64,21 +61,17 @@ int runWindowed(const RunOptions& options, std::ostream& report, std::ostream& e
         // After the window, so its GL objects go while the context still stands.
         ScreenRenderer renderer(engine);
 
-        const double nominalFrame = 1.0 / options.fps;
+        FramePacer pacer(1.0 / options.fps, longestFrame);
         long frames = 0;
         auto timeIsUp = [&] {
             if (options.frames) return frames >= *options.frames;
             return options.seconds && engine.time().unscaledTime() + 1e-9 >= *options.seconds;
         };
-        Clock::time_point last = Clock::now();
         while (!timeIsUp() && !engine.screen().quitRequested) {
             SdlInput::Requests asked = input.poll();
             if (asked.quit) break;
 
-            Clock::time_point now = Clock::now();
-            double dt = frames == 0 ? nominalFrame : std::chrono::duration<double>(now - last).count();
-            last = now;
-            session.frame(std::min(dt, longestFrame));
+            session.frame(pacer.beginFrame());
             ++frames;
 
             renderer.draw(window.width(), window.height());
@@ -93,9 +86,7 @@ int runWindowed(const RunOptions& options, std::ostream& report, std::ostream& e
             }
             window.swap();
             // Without vsync the loop would spin as fast as it can draw.
-            if (!window.hasVsync())
-                std::this_thread::sleep_until(
-                    now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(nominalFrame)));
+            if (!window.hasVsync()) pacer.waitForNextFrame();
         }
         // Drawn afresh: after a swap the back buffer's content is undefined.
         if (options.screenshotFile) {
