@@ -30,6 +30,7 @@ void GameObject::setActive(bool on) {
 
 GameObject& GameObject::addChild(std::unique_ptr<GameObject> child) {
     child->parent_ = this;
+    child->transform_.parentChanged();
     engine_.hierarchyChanged();
     children_.push_back(std::move(child));
     GameObject& added = *children_.back();

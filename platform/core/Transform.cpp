@@ -1,5 +1,7 @@
 #include "platform/core/Transform.h"
 
+#include <cstring>
+
 #include "platform/core/GameObject.h"
 
 namespace freerun {
@@ -11,6 +13,13 @@ Vec3 divideSafely(Vec3 v, Vec3 s) {
     return {d(v.x, s.x), d(v.y, s.y), d(v.z, s.z)};
 }
 
+/// Bit for bit, so that writing back the value a transform holds (a resting body after a step,
+/// a layout pass) leaves its world pose as it is, while −0 for 0 still counts as a change.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 }  // namespace
 
 Transform* Transform::parent() const {
@@ -18,24 +27,56 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-Vec3 Transform::position() const {
-    Transform* p = parent();
-    return p ? p->transformPoint(localPosition_) : localPosition_;
+void Transform::setLocalPosition(Vec3 p) {
+    if (sameBits(p, localPosition_)) return;
+    localPosition_ = p;
+    worldMoved();
 }
 
-Quat Transform::rotation() const {
-    Transform* p = parent();
-    return p ? (p->rotation() * localRotation_).normalized() : localRotation_;
+void Transform::setLocalRotation(Quat q) {
+    q = q.normalized();
+    if (sameBits(q, localRotation_)) return;
+    localRotation_ = q;
+    worldMoved();
 }
 
-Vec3 Transform::lossyScale() const {
-    Transform* p = parent();
-    return p ? Vec3::scale(p->lossyScale(), localScale_) : localScale_;
+void Transform::setLocalScale(Vec3 s) {
+    if (sameBits(s, localScale_)) return;
+    localScale_ = s;
+    worldMoved();
+}
+
+void Transform::setLocalEulerAngles(Vec3 degrees) {
+    const Quat q = Quat::euler(degrees);
+    if (sameBits(q, localRotation_)) return;
+    localRotation_ = q;
+    worldMoved();
+}
+
+void Transform::worldMoved() {
+    ++worldVersion_;
+    if (!worldKnown_) return;
+    worldKnown_ = false;
+    for (auto& child : owner_.children()) child->transform().worldMoved();
+}
+
+const Transform::WorldPose& Transform::world() const {
+    if (worldKnown_) return world_;
+    if (const Transform* p = parent()) {
+        const WorldPose& up = p->world();
+        world_.position = up.position + up.rotation * Vec3::scale(up.scale, localPosition_);
+        world_.rotation = (up.rotation * localRotation_).normalized();
+        world_.scale = Vec3::scale(up.scale, localScale_);
+    } else {
+        world_ = {localPosition_, localRotation_, localScale_};
+    }
+    worldKnown_ = true;
+    return world_;
 }
 
 void Transform::setPosition(Vec3 world) {
     Transform* p = parent();
-    localPosition_ = p ? p->inverseTransformPoint(world) : world;
+    setLocalPosition(p ? p->inverseTransformPoint(world) : world);
 }
 
 void Transform::setRotation(Quat world) {
@@ -44,11 +85,13 @@ void Transform::setRotation(Quat world) {
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-    return position() + rotation() * Vec3::scale(lossyScale(), local);
+    const WorldPose& w = world();
+    return w.position + w.rotation * Vec3::scale(w.scale, local);
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-    return divideSafely(rotation().inverse() * (world - position()), lossyScale());
+    const WorldPose& w = this->world();
+    return divideSafely(w.rotation.inverse() * (world - w.position), w.scale);
 }
 
 }  // namespace freerun

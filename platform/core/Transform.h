@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Quat.h"
 #include "platform/core/Vec3.h"
 
@@ -8,7 +10,8 @@ namespace freerun {
 class GameObject;
 
 /// Where an object stands: local pose relative to its parent's transform, and the world pose
-/// derived from the chain of parents.
+/// derived from the chain of parents. The world pose is kept once worked out and worked out again
+/// only after this transform or one of its ancestors moved, so reading it is cheap.
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -20,16 +23,16 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalPosition(Vec3 p);
+    void setLocalRotation(Quat q);
+    void setLocalScale(Vec3 s);
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::euler(degrees); }
+    void setLocalEulerAngles(Vec3 degrees);
 
-    Vec3 position() const;
-    Quat rotation() const;
+    Vec3 position() const { return world().position; }
+    Quat rotation() const { return world().rotation; }
     /// Scale in the world, ignoring the skew a rotated non-uniform parent would give.
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return world().scale; }
     void setPosition(Vec3 world);
     void setRotation(Quat world);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -53,11 +56,32 @@ public:
     /// A world-space point in this object's local space.
     Vec3 inverseTransformPoint(Vec3 world) const;
 
+    /// Grows each time the world pose may have changed: this transform's local pose, an
+    /// ancestor's, or the parent itself. Whatever is worked out from the world pose can be kept
+    /// for as long as this stays the same.
+    std::uint64_t worldVersion() const { return worldVersion_; }
+    /// The world pose is out of date: the object moved to another parent, or an ancestor moved.
+    void parentChanged() { worldMoved(); }
+
 private:
+    struct WorldPose {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+
+    const WorldPose& world() const;
+    /// Marks this world pose and those below it out of date. One that is already out of date
+    /// has none below it that is not, so the walk stops there.
+    void worldMoved();
+
     GameObject& owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    mutable WorldPose world_;
+    mutable bool worldKnown_ = false;
+    std::uint64_t worldVersion_ = 0;
 };
 
 }  // namespace freerun

@@ -67,5 +67,54 @@ TEST(Transform, ChildrenFollowTheirParentAndConvertPoints) {
     EXPECT_EQ(child.transform().gameObject().path(), "/Parent/Child");
 }
 
+TEST(Transform, KeptWorldPosesFollowEveryMoveAbove) {
+    TestEngine t;
+    GameObject& root = t.engine->createObject("Root");
+    GameObject& child = root.addChild(std::make_unique<GameObject>(*t.engine, "Child"));
+    child.transform().setLocalPosition({0, 0, 2});
+    // Built apart, its world pose read (and kept) before it has a parent.
+    auto made = std::make_unique<GameObject>(*t.engine, "Grandchild");
+    made->transform().setLocalPosition({1, 0, 0});
+    expectNear(made->transform().position(), {1, 0, 0});
+    GameObject& grandchild = child.addChild(std::move(made));
+    expectNear(grandchild.transform().position(), {1, 0, 2});
+
+    root.transform().setPosition({10, 0, 0});
+    expectNear(grandchild.transform().position(), {11, 0, 2});
+    root.transform().setEulerAngles({0, 90, 0});
+    expectNear(grandchild.transform().position(), {12, 0, -1});
+    expectNear(grandchild.transform().forward(), {1, 0, 0});
+    child.transform().setLocalScale({2, 2, 2});
+    expectNear(grandchild.transform().position(), {12, 0, -2});
+    expectNear(grandchild.transform().lossyScale(), {2, 2, 2});
+    // The child's pose, read after the grandchild's, is worked out from the same parent.
+    expectNear(child.transform().position(), {12, 0, 0});
+}
+
+TEST(Transform, TheWorldVersionMovesOnlyWhenTheWorldPoseMay) {
+    TestEngine t;
+    GameObject& root = t.engine->createObject("Root");
+    GameObject& child = root.addChild(std::make_unique<GameObject>(*t.engine, "Child"));
+    root.transform().setPosition({1, 2, 3});
+    root.transform().setEulerAngles({0, 30, 0});
+    child.transform().position();
+    const std::uint64_t rootAt = root.transform().worldVersion(), childAt = child.transform().worldVersion();
+
+    // Writing back what it holds (a body at rest after a step) is no move.
+    root.transform().setPosition(root.transform().position());
+    root.transform().setLocalRotation(root.transform().localRotation());
+    root.transform().setLocalScale({1, 1, 1});
+    t.engine->frame(1.0 / 60);
+    EXPECT_EQ(root.transform().worldVersion(), rootAt);
+    EXPECT_EQ(child.transform().worldVersion(), childAt);
+
+    root.transform().translate({0, 1, 0});
+    EXPECT_GT(root.transform().worldVersion(), rootAt);
+    EXPECT_GT(child.transform().worldVersion(), childAt);
+    const std::uint64_t rootMoved = root.transform().worldVersion();
+    child.transform().setLocalPosition({0, 0, 1});
+    EXPECT_EQ(root.transform().worldVersion(), rootMoved) << "a child's move leaves its parent be";
+}
+
 }  // namespace
 }  // namespace freerun::test
