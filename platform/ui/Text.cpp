@@ -18,6 +18,7 @@ constexpr std::array<std::string_view, 9> alignmentNames = {
 };
 
 std::atomic<long long> measurements{0};
+std::atomic<long long> layouts{0};
 
 }  // namespace
 
@@ -80,12 +81,19 @@ std::size_t Text::lengthOf(std::string_view utf8) { return toUtf16(utf8).size();
 
 const Font* Text::face() const { return fontSize < 1 ? nullptr : Font::named(font.name); }
 
-std::vector<Font::PlacedGlyph> Text::glyphs() const {
-    const Font* f = face();
-    return f ? f->layoutLine(toUtf16(text), fontSize) : std::vector<Font::PlacedGlyph>{};
+const std::vector<Font::PlacedGlyph>& Text::glyphs() const {
+    if (!laidOut_.valid || laidOut_.text != text || laidOut_.fontSize != fontSize || laidOut_.font != font) {
+        ++layouts;
+        const Font* f = face();
+        laidOut_ = {true, text, fontSize, font,
+                    f ? f->layoutLine(toUtf16(text), fontSize) : std::vector<Font::PlacedGlyph>{}};
+    }
+    return laidOut_.glyphs;
 }
 
 long long Text::measureCount() { return measurements.load(); }
+
+long long Text::layoutCount() { return layouts.load(); }
 
 float Text::measurePixels(std::string_view utf8) const {
     ++measurements;

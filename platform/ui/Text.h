@@ -64,9 +64,10 @@ public:
     /// Set by the canvas; `pixels` must be positive (std::invalid_argument otherwise).
     void setPixelsPerUnit(float pixels);
     /// The font the text is set in (null for a size below 1), and its glyphs on one line at the
-    /// text's size in pixels, for drawing. Not counted as a measurement.
+    /// text's size in pixels, for drawing; laid out again only after the text, the size or the
+    /// font changed. Not counted as a measurement.
     const Font* face() const;
-    std::vector<Font::PlacedGlyph> glyphs() const;
+    const std::vector<Font::PlacedGlyph>& glyphs() const;
     /// The text's length in UTF-16 code units; malformed UTF-8 counts one unit per bad sequence.
     std::size_t length() const { return lengthOf(text); }
     /// The length of `utf8` in UTF-16 code units, counted as length() counts.
@@ -75,6 +76,8 @@ public:
     /// How many measurements every Text in the process has made: one per recomputed preferred
     /// width and one per candidate width.
     static long long measureCount();
+    /// How many times every Text in the process has laid out its glyphs for drawing.
+    static long long layoutCount();
 
 private:
     float measurePixels(std::string_view utf8) const;
@@ -87,6 +90,14 @@ private:
         float pixels = 0;
     };
     mutable Measured measured_;
+    struct LaidOut {
+        bool valid = false;
+        std::string text;
+        int fontSize = 0;
+        FontName font;
+        std::vector<Font::PlacedGlyph> glyphs;
+    };
+    mutable LaidOut laidOut_;
     float pixelsPerUnit_ = 1;
 };
 
