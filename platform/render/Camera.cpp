@@ -1,6 +1,8 @@
 #include "platform/render/Camera.h"
 
+#include "platform/core/ActiveComponents.h"
 #include "platform/core/ContentLimits.h"
+#include "platform/core/Lifecycle.h"
 
 namespace freerun {
 
@@ -13,10 +15,14 @@ const FieldTable& Camera::fields() {
     return table;
 }
 
-Camera* Camera::main(const Engine& engine) {
-    for (Camera* camera : engine.findAll<Camera>())
-        if (camera->isActiveAndEnabled() && camera->gameObject().tag() == "MainCamera") return camera;
+Camera* Camera::main(Engine& engine) {
+    for (Camera* camera : ActiveComponents<Camera>::of(engine).inOrder())
+        if (!Lifecycle::isDestroyed(*camera) && camera->gameObject().tag() == "MainCamera") return camera;
     return nullptr;
 }
+
+void Camera::onEnabled() { ActiveComponents<Camera>::of(engine()).join(*this); }
+
+void Camera::onDisabled() { ActiveComponents<Camera>::of(engine()).leave(*this); }
 
 }  // namespace freerun

@@ -18,7 +18,12 @@ public:
     float farClipPlane = 1000;
 
     /// The first active camera on an object tagged "MainCamera" in the open scenes, or null.
-    static Camera* main(const Engine& engine);
+    static Camera* main(Engine& engine);
+
+protected:
+    /// Join and leave the engine's list of active cameras.
+    void onEnabled() override;
+    void onDisabled() override;
 };
 
 }  // namespace freerun

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/ActiveComponents.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Lifecycle.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Drawing.h"
 #include "platform/ui/Image.h"
@@ -21,8 +23,9 @@ constexpr Color toggleMark{0.3f, 0.75f, 0.4f, 1.0f};
 /// A toggle that is on shows a bar along the foot of its rect, this share of its height.
 constexpr float toggleMarkHeight = 0.12f;
 
-bool underCanvas(const GameObject& object) {
-    for (const GameObject* o = &object; o; o = o->parent())
+/// Whether an object above `object` holds a canvas that is switched on: that canvas draws it.
+bool insideAnotherCanvas(const GameObject& object) {
+    for (const GameObject* o = object.parent(); o; o = o->parent())
         if (const Canvas* canvas = o->getComponent<Canvas>(); canvas && canvas->enabled()) return true;
     return false;
 }
@@ -62,39 +65,61 @@ void addText(const Text& text, Rect box, const std::optional<Rect>& clip, std::v
     }
 }
 
-}  // namespace
+/// Where an element draws: its rect and what clips it.
+struct Placement {
+    Rect box;
+    std::optional<Rect> clip;
+};
 
-std::vector<CanvasQuad> CanvasDrawList::of(const Engine& engine) {
-    std::vector<CanvasQuad> out;
-    for (Component* c : engine.allComponents()) {
-        if (!c->isActiveAndEnabled()) continue;
-        const GameObject& object = c->gameObject();
-        const RectTransform* rt = object.getComponent<RectTransform>();
-        if (!rt || !underCanvas(object)) continue;
-        const Rect box = rt->canvasRect();
-        const std::optional<Rect> clip = RectMask::clipRectOf(object);
-        if (auto* image = dynamic_cast<const Image*>(c)) {
-            out.push_back(block(box, image->color, clip));
-        } else if (auto* slider = dynamic_cast<const Slider*>(c)) {
-            const float span = slider->maxValue - slider->minValue;
-            const float share = span != 0 ? std::clamp((slider->value - slider->minValue) / span, 0.0f, 1.0f) : 0;
-            out.push_back(block({box.x, box.y, box.width * share, box.height}, sliderFill, clip));
-        } else if (auto* toggle = dynamic_cast<const Toggle*>(c)) {
-            if (toggle->isOn) out.push_back(block({box.x, box.y, box.width, box.height * toggleMarkHeight}, toggleMark, clip));
-        } else if (auto* drawing = dynamic_cast<const Drawing*>(c)) {
-            const Vec2 centre{box.x + box.width / 2, box.y + box.height / 2};
-            for (const Drawing::Shape& shape : drawing->shapes()) {
-                CanvasQuad q;
-                q.kind = CanvasQuad::Kind::Shape;
-                q.color = shape.color;
-                q.clip = clip;
-                for (std::size_t i = 0; i < q.corners.size(); ++i) q.corners[i] = centre + shape.corners[i];
-                out.push_back(q);
+/// The elements of `object` and of its active descendants, in hierarchy order.
+void addElements(const GameObject& object, std::vector<CanvasQuad>& out) {
+    if (!object.activeSelf() || object.isDestroyed()) return;
+    if (const RectTransform* rt = object.getComponent<RectTransform>()) {
+        // Worked out at the first thing the element draws; most of a canvas's objects draw nothing.
+        std::optional<Placement> placement;
+        auto placed = [&]() -> const Placement& {
+            if (!placement) placement = Placement{rt->canvasRect(), RectMask::clipRectOf(object)};
+            return *placement;
+        };
+        for (auto& owned : object.components()) {
+            const Component* c = owned.get();
+            if (!c->enabled() || Lifecycle::isDestroyed(*c)) continue;
+            if (auto* image = dynamic_cast<const Image*>(c)) {
+                out.push_back(block(placed().box, image->color, placed().clip));
+            } else if (auto* slider = dynamic_cast<const Slider*>(c)) {
+                const Rect& box = placed().box;
+                const float span = slider->maxValue - slider->minValue;
+                const float share = span != 0 ? std::clamp((slider->value - slider->minValue) / span, 0.0f, 1.0f) : 0;
+                out.push_back(block({box.x, box.y, box.width * share, box.height}, sliderFill, placed().clip));
+            } else if (auto* toggle = dynamic_cast<const Toggle*>(c); toggle && toggle->isOn) {
+                const Rect& box = placed().box;
+                out.push_back(block({box.x, box.y, box.width, box.height * toggleMarkHeight}, toggleMark, placed().clip));
+            } else if (auto* drawing = dynamic_cast<const Drawing*>(c)) {
+                const Rect& box = placed().box;
+                const Vec2 centre{box.x + box.width / 2, box.y + box.height / 2};
+                for (const Drawing::Shape& shape : drawing->shapes()) {
+                    CanvasQuad q;
+                    q.kind = CanvasQuad::Kind::Shape;
+                    q.color = shape.color;
+                    q.clip = placed().clip;
+                    for (std::size_t i = 0; i < q.corners.size(); ++i) q.corners[i] = centre + shape.corners[i];
+                    out.push_back(q);
+                }
+            } else if (auto* text = dynamic_cast<const Text*>(c)) {
+                addText(*text, placed().box, placed().clip, out);
             }
-        } else if (auto* text = dynamic_cast<const Text*>(c)) {
-            addText(*text, box, clip, out);
         }
     }
+    for (auto& child : object.children()) addElements(*child, out);
+}
+
+}  // namespace
+
+std::vector<CanvasQuad> CanvasDrawList::of(Engine& engine) {
+    std::vector<CanvasQuad> out;
+    for (const Canvas* canvas : ActiveComponents<Canvas>::of(engine).inOrder())
+        if (!Lifecycle::isDestroyed(*canvas) && !insideAnotherCanvas(canvas->gameObject()))
+            addElements(canvas->gameObject(), out);
     return out;
 }
 

@@ -40,7 +40,7 @@ struct CanvasQuad {
 /// siblings in order, so later ones are drawn on top.
 class CanvasDrawList {
 public:
-    static std::vector<CanvasQuad> of(const Engine& engine);
+    static std::vector<CanvasQuad> of(Engine& engine);
 };
 
 }  // namespace freerun

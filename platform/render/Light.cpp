@@ -1,5 +1,7 @@
 #include "platform/render/Light.h"
 
+#include "platform/core/ActiveComponents.h"
+
 namespace freerun {
 
 const FieldTable& Light::fields() {
@@ -8,5 +10,9 @@ const FieldTable& Light::fields() {
     });
     return table;
 }
+
+void Light::onEnabled() { ActiveComponents<Light>::of(engine()).join(*this); }
+
+void Light::onDisabled() { ActiveComponents<Light>::of(engine()).leave(*this); }
 
 }  // namespace freerun

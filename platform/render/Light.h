@@ -14,6 +14,11 @@ public:
     Color color{1, 0.96f, 0.9f, 1};
     float intensity = 1;
     Color ambient{0.2f, 0.2f, 0.25f, 1};
+
+protected:
+    /// Join and leave the engine's list of active lights.
+    void onEnabled() override;
+    void onDisabled() override;
 };
 
 }  // namespace freerun

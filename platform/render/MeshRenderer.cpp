@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/ActiveComponents.h"
 #include "platform/render/VisibilitySystem.h"
 
 namespace freerun {
@@ -24,25 +25,34 @@ const FieldTable& MeshRenderer::fields() {
     return table;
 }
 
-void MeshRenderer::onEnabled() { engine().system<VisibilitySystem>().startUnseen(*this); }
+void MeshRenderer::onEnabled() {
+    ActiveComponents<MeshRenderer>::of(engine()).join(*this);
+    engine().system<VisibilitySystem>().startUnseen(*this);
+}
+
+void MeshRenderer::onDisabled() { ActiveComponents<MeshRenderer>::of(engine()).leave(*this); }
 
 void MeshRenderer::setMesh(std::shared_ptr<const Mesh> mesh) {
     mesh_ = std::move(mesh);
     local_ = {};
+    worldAt_ = noVersion;
     if (mesh_)
         for (Vec3 p : mesh_->positions) grow(local_, p);
 }
 
-MeshRenderer::Bounds MeshRenderer::worldBounds() const {
-    Bounds world;
-    if (local_.empty()) return world;
+const MeshRenderer::Bounds& MeshRenderer::worldBounds() const {
+    const Transform& placed = transform();
+    if (worldAt_ == placed.worldVersion()) return world_;
+    worldAt_ = placed.worldVersion();
+    world_ = {};
     // The eight corners of the local box bound the placed mesh; rotation can only loosen the fit.
-    for (int corner = 0; corner < 8; ++corner) {
-        Vec3 p{corner & 1 ? local_.max.x : local_.min.x, corner & 2 ? local_.max.y : local_.min.y,
-               corner & 4 ? local_.max.z : local_.min.z};
-        grow(world, transform().transformPoint(p));
-    }
-    return world;
+    if (!local_.empty())
+        for (int corner = 0; corner < 8; ++corner) {
+            Vec3 p{corner & 1 ? local_.max.x : local_.min.x, corner & 2 ? local_.max.y : local_.min.y,
+                   corner & 4 ? local_.max.z : local_.min.z};
+            grow(world_, placed.transformPoint(p));
+        }
+    return world_;
 }
 
 }  // namespace freerun

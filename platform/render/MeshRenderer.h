@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/Behaviour.h"
@@ -27,15 +28,24 @@ public:
     /// The box around the mesh in the mesh's own space.
     const Bounds& localBounds() const { return local_; }
     /// The world-axis box around the mesh placed by the object's transform; empty without a mesh.
-    Bounds worldBounds() const;
+    /// Worked out again only after the object or the mesh moved or changed, so the visibility
+    /// pass and the drawing share one box a frame.
+    const Bounds& worldBounds() const;
 
 protected:
-    /// Makes sure the engine has a visibility pass, which counts this renderer unseen until it sees it.
+    /// Joins the engine's list of active renderers and makes sure the engine has a visibility
+    /// pass, which counts this renderer unseen until it sees it.
     void onEnabled() override;
+    /// Leaves the list of active renderers.
+    void onDisabled() override;
 
 private:
     std::shared_ptr<const Mesh> mesh_;
     Bounds local_;
+    mutable Bounds world_;
+    // The transform's world version the box was worked out at; none yet.
+    mutable std::uint64_t worldAt_ = noVersion;
+    static constexpr std::uint64_t noVersion = ~std::uint64_t{0};
 };
 
 }  // namespace freerun

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/core/ActiveComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/render/Camera.h"
@@ -9,23 +10,6 @@
 #include "platform/render/MeshRenderer.h"
 
 namespace freerun {
-
-namespace {
-
-/// The active cameras and renderers under `object`, skipping switched-off subtrees.
-void collect(GameObject& object, std::vector<Camera*>& cameras, std::vector<MeshRenderer*>& renderers) {
-    if (!object.activeSelf() || object.isDestroyed()) return;
-    for (auto& c : object.components()) {
-        if (!c->enabled() || Lifecycle::isDestroyed(*c)) continue;
-        if (auto* camera = dynamic_cast<Camera*>(c.get()))
-            cameras.push_back(camera);
-        else if (auto* renderer = dynamic_cast<MeshRenderer*>(c.get()))
-            renderers.push_back(renderer);
-    }
-    for (auto& child : object.children()) collect(*child, cameras, renderers);
-}
-
-}  // namespace
 
 VisibilitySystem::VisibilitySystem(Engine& engine) : engine_(engine) {}
 
@@ -37,18 +21,13 @@ bool VisibilitySystem::seen(const MeshRenderer& renderer) const {
 }
 
 void VisibilitySystem::updateVisibility() {
-    std::vector<Camera*> cameras;
-    std::vector<MeshRenderer*> renderers;
-    for (auto& scene : engine_.openScenes())
-        for (auto& root : scene->roots()) collect(*root, cameras, renderers);
-
     const Project& project = engine_.project();
     const float aspect = project.canvasHeight > 0
                              ? static_cast<float>(project.canvasWidth) / static_cast<float>(project.canvasHeight)
                              : 1.0f;
     std::vector<Frustum> views;
-    views.reserve(cameras.size());
-    for (Camera* camera : cameras) {
+    for (Camera* camera : ActiveComponents<Camera>::of(engine_).inOrder()) {
+        if (Lifecycle::isDestroyed(*camera)) continue;
         const Transform& eye = camera->transform();
         views.emplace_back(eye.position(), eye.rotation(), camera->fieldOfView, aspect, camera->nearClipPlane,
                            camera->farClipPlane);
@@ -56,8 +35,9 @@ void VisibilitySystem::updateVisibility() {
 
     std::unordered_map<const MeshRenderer*, Ref<MeshRenderer>> now;
     std::vector<Ref<MeshRenderer>> appeared, vanished;
-    for (MeshRenderer* renderer : renderers) {
-        const MeshRenderer::Bounds box = renderer->worldBounds();
+    for (MeshRenderer* renderer : ActiveComponents<MeshRenderer>::of(engine_).inOrder()) {
+        if (Lifecycle::isDestroyed(*renderer)) continue;
+        const MeshRenderer::Bounds& box = renderer->worldBounds();
         if (box.empty()) continue;
         bool inView = false;
         for (const Frustum& view : views)

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/ActiveComponents.h"
+
 namespace freerun {
 
 const FieldTable& Canvas::fields() {
@@ -18,6 +20,10 @@ const FieldTable& Canvas::fields() {
     });
     return table;
 }
+
+void Canvas::onEnabled() { ActiveComponents<Canvas>::of(engine()).join(*this); }
+
+void Canvas::onDisabled() { ActiveComponents<Canvas>::of(engine()).leave(*this); }
 
 Vec2 Canvas::referenceSize() const {
     const Project& project = engine().project();

@@ -40,6 +40,11 @@ public:
     Vec2 screenToCanvas(Vec2 pixel) const;
     Vec2 canvasToScreen(Vec2 point) const;
 
+protected:
+    /// Join and leave the engine's list of active canvases.
+    void onEnabled() override;
+    void onDisabled() override;
+
 private:
     void layOutElements(GameObject& object);
 

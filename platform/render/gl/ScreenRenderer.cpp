@@ -1,6 +1,8 @@
 #include "platform/render/gl/ScreenRenderer.h"
 
+#include "platform/core/ActiveComponents.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Lifecycle.h"
 #include "platform/render/CanvasDrawList.h"
 #include "platform/render/gl/CanvasRenderer.h"
 #include "platform/render/gl/WorldRenderer.h"
@@ -16,13 +18,16 @@ ScreenRenderer::~ScreenRenderer() = default;
 void ScreenRenderer::draw(int width, int height) {
     if (width <= 0 || height <= 0) return;
     world_->draw(width, height);
-    std::vector<Canvas*> canvases = engine_.findAll<Canvas>();
-    if (canvases.empty()) return;
-    for (Canvas* canvas : canvases) canvas->setScreenSize(width, height);
+    const Canvas* first = nullptr;
+    for (Canvas* canvas : ActiveComponents<Canvas>::of(engine_).inOrder()) {
+        if (Lifecycle::isDestroyed(*canvas)) continue;
+        canvas->setScreenSize(width, height);
+        if (!first) first = canvas;
+    }
+    if (!first) return;
     // Every canvas of the game scales alike (the same reference size and width-or-height
     // match), so one scale places them all.
-    const Canvas& first = *canvases.front();
-    canvas_->draw(CanvasDrawList::of(engine_), width, height, first.scaleFactor());
+    canvas_->draw(CanvasDrawList::of(engine_), width, height, first->scaleFactor());
 }
 
 }  // namespace freerun

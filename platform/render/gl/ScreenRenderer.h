@@ -17,7 +17,7 @@ public:
     ScreenRenderer(const ScreenRenderer&) = delete;
     ScreenRenderer& operator=(const ScreenRenderer&) = delete;
 
-    /// Draws into the current framebuffer, `width` × `height` pixels, telling every canvas that
+    /// Draws into the current framebuffer, `width` × `height` pixels, telling every active canvas that
     /// size first so the UI is laid out for it. Nothing for an empty size.
     void draw(int width, int height);
 

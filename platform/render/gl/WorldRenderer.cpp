@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/ActiveComponents.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Lifecycle.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/Interpolation.h"
@@ -92,10 +94,10 @@ struct Lighting {
 };
 
 /// The strongest active lights, as many as the shader takes, and the strongest one's ambient.
-Lighting gatherLights(const Engine& engine) {
+Lighting gatherLights(Engine& engine) {
     std::vector<const Light*> lights;
-    for (const Light* light : engine.findAll<Light>())
-        if (light->isActiveAndEnabled()) lights.push_back(light);
+    for (const Light* light : ActiveComponents<Light>::of(engine).inOrder())
+        if (!Lifecycle::isDestroyed(*light)) lights.push_back(light);
     std::stable_sort(lights.begin(), lights.end(),
                      [](const Light* a, const Light* b) { return strength(*a) > strength(*b); });
     Lighting out;
@@ -177,9 +179,9 @@ void WorldRenderer::drawMeshes(const Camera& camera, const SkyMaterial& sky, flo
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     const float stepShare = engine_.time().stepShare();
-    for (const MeshRenderer* renderer : engine_.findAll<MeshRenderer>()) {
-        if (!renderer->isActiveAndEnabled() || !renderer->mesh()) continue;
-        const MeshRenderer::Bounds bounds = renderer->worldBounds();
+    for (const MeshRenderer* renderer : ActiveComponents<MeshRenderer>::of(engine_).inOrder()) {
+        if (Lifecycle::isDestroyed(*renderer) || !renderer->mesh()) continue;
+        const MeshRenderer::Bounds& bounds = renderer->worldBounds();
         if (bounds.empty() || !frustum.overlapsBox(bounds.min, bounds.max)) continue;
         const Transform& t = renderer->transform();
         const BodyPose drawn = Interpolation::poseOf(t, stepShare);

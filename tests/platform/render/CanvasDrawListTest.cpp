@@ -88,5 +88,41 @@ TEST(CanvasDrawList, PutsADrawingsShapesAroundTheCentreOfItsRect) {
     EXPECT_TRUE(CanvasDrawList::of(*s.world.engine).empty());
 }
 
+TEST(CanvasDrawList, LaysATextOutOnlyWhenItChanges) {
+    CanvasScene s;
+    auto& text = TestEngine::add<Text>(s.element("Label", {0, 0, 400, 40}));
+    text.text = "Lap";
+    text.fontSize = 20;
+    const std::size_t glyphs = CanvasDrawList::of(*s.world.engine).size();
+    const long long layouts = Text::layoutCount();
+    CanvasDrawList::of(*s.world.engine);
+    CanvasDrawList::of(*s.world.engine);
+    EXPECT_EQ(Text::layoutCount(), layouts) << "drawn again as it was";
+    text.text = "Laps";
+    EXPECT_EQ(CanvasDrawList::of(*s.world.engine).size(), glyphs + 1);
+    EXPECT_EQ(Text::layoutCount(), layouts + 1);
+}
+
+TEST(CanvasDrawList, CanvasesDrawInHierarchyOrderWhateverOrderTheyCameOnIn) {
+    CanvasScene s;
+    TestEngine::add<Image>(s.element("Back", {0, 0, 10, 10})).color = {1, 0, 0, 1};
+    TestEngine::add<Image>(s.element("Gone", {0, 0, 10, 10})).gameObject().destroy();
+    GameObject& front = s.world.object("Front");
+    auto& frontCanvas = TestEngine::add<Canvas>(front);
+    GameObject& top = s.world.object("Top", {}, &front);
+    TestEngine::add<RectTransform>(top);
+    TestEngine::add<Image>(top).color = {0, 0, 1, 1};
+    auto& backCanvas = *s.canvas.getComponent<Canvas>();
+    backCanvas.setEnabled(false);
+    frontCanvas.setEnabled(false);
+    frontCanvas.setEnabled(true);
+    backCanvas.setEnabled(true);
+
+    auto quads = CanvasDrawList::of(*s.world.engine);
+    ASSERT_EQ(quads.size(), 2u) << "the image destroyed this frame is left out";
+    EXPECT_EQ(quads[0].color.r, 1) << "the first canvas in the hierarchy at the back";
+    EXPECT_EQ(quads[1].color.b, 1);
+}
+
 }  // namespace
 }  // namespace freerun::test

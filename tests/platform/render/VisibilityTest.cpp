@@ -23,6 +23,9 @@ public:
         return table;
     }
     Events events;
+    /// Where every watcher that shares it writes its object's name and the hook, in the order
+    /// they come.
+    Events* shared = nullptr;
 
 protected:
     void onBecameVisible() override { note("visible"); }
@@ -32,6 +35,7 @@ private:
     void note(const char* what) {
         EXPECT_TRUE(Lifecycle::isStarted(*this)) << what << " before start";
         events.push_back(what);
+        if (shared) shared->push_back(gameObject().name() + " " + what);
     }
 };
 
@@ -54,8 +58,8 @@ struct View {
         return static_cast<Camera&>(o.addComponent(std::make_unique<Camera>()));
     }
     /// A box at `at` with a Watcher beside its renderer.
-    Watcher& box(Vec3 at, bool active = true) {
-        GameObject& o = t.engine->createObject("Box");
+    Watcher& box(Vec3 at, bool active = true, const std::string& name = "Box", GameObject* parent = nullptr) {
+        GameObject& o = t.object(name, {}, parent);
         o.setActive(active);
         o.transform().setPosition(at);
         auto renderer = std::make_unique<MeshRenderer>();
@@ -166,6 +170,33 @@ TEST(Visibility, ARendererSwitchedOnStartsUnseen) {
     box.gameObject().setActive(true);
     v.t.frames(1);
     EXPECT_EQ(box.events, (Events{"visible", "visible"}));
+}
+
+TEST(Visibility, ABoxFollowsItsParentOutOfViewAndBack) {
+    View v;
+    v.camera({0, 0, 0});
+    GameObject& carrier = v.t.object("Carrier");
+    Watcher& box = v.box({0, 0, 10}, true, "Box", &carrier);
+    v.t.frames(2);
+    carrier.transform().setPosition({0, 0, -100});
+    v.t.frames(2);
+    carrier.transform().setPosition({0, 0, 100});
+    carrier.transform().setEulerAngles({0, 180, 0});
+    v.t.frames(2);
+    EXPECT_EQ(box.events, (Events{"visible", "invisible", "visible"}))
+        << "carried behind the camera, then turned round 100 m ahead, which puts it 90 m in front";
+}
+
+TEST(Visibility, NotificationsGoInHierarchyOrderWhateverOrderTheRenderersCameOnIn) {
+    View v;
+    v.camera({0, 0, 0});
+    Events log;
+    std::vector<Watcher*> boxes;
+    for (const char* name : {"A", "B", "C"}) boxes.push_back(&v.box({0, 0, 10}, false, name));
+    for (Watcher* box : boxes) box->shared = &log;
+    for (int i : {2, 0, 1}) boxes[static_cast<std::size_t>(i)]->gameObject().setActive(true);
+    v.t.frames(1);
+    EXPECT_EQ(log, (Events{"A visible", "B visible", "C visible"}));
 }
 
 // Renderers cull the faces seen from behind, so every triangle must turn its front, as the mesh's
