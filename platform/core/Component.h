@@ -61,11 +61,13 @@ protected:
     virtual void onEnabled() {}
     /// Once, before the first physics step or frame in which it is active and enabled.
     virtual void onStart() {}
-    /// Every frame while active and enabled; the frame time is the scaled frame time.
-    virtual void onFrame() {}
+    /// Every frame while active and enabled; the frame time is the scaled frame time. This base
+    /// version notes that the component has no frame hook of its own, so frames pass it by.
+    virtual void onFrame() { noFrameHook_ = true; }
     /// Every physics step while active and enabled, before the integration; the frame time
-    /// reads as the step length.
-    virtual void onStep() {}
+    /// reads as the step length. This base version notes that the component has no step hook of
+    /// its own, so steps pass it by.
+    virtual void onStep() { noStepHook_ = true; }
     /// When it stops being enabled and active, after its enabled hook ran.
     virtual void onDisabled() {}
     /// When it is removed at the end of the frame in which it was destroyed (if it was created).
@@ -91,6 +93,8 @@ private:
     bool liveEnabled_ = false;  // the enabled hook ran and the disabled hook has not yet
     bool started_ = false;
     bool destroyed_ = false;
+    bool noFrameHook_ = false;
+    bool noStepHook_ = false;
     LifeToken token_ = std::make_shared<const bool>(true);
 };
 

@@ -116,10 +116,15 @@ void Engine::runHooks(Hook hook) {
                 if (root->activeSelf() && !root->isDestroyed()) collectLive(*root, pass_);
     }
     const std::uint64_t epoch = sceneEpoch_;
+    const bool step = hook == Hook::Step;
     for (std::size_t i = 0; i < pass_.size() && epoch == sceneEpoch_; ++i) {
         Component* c = pass_[i];
-        if (!Lifecycle::readyToRun(*c)) continue;
-        hook == Hook::Step ? Lifecycle::step(*c) : Lifecycle::frame(*c);
+        if (Lifecycle::passesBy(*c, step)) continue;
+        // While nothing has been switched on, off or away since the pass was collected, a started
+        // component in it is still live; otherwise it is looked at afresh.
+        const bool unchanged = passVersion_ == hierarchyVersion_.load(std::memory_order_relaxed);
+        if (!(unchanged && Lifecycle::isStarted(*c)) && !Lifecycle::readyToRun(*c)) continue;
+        step ? Lifecycle::step(*c) : Lifecycle::frame(*c);
     }
 }
 

@@ -22,7 +22,7 @@ void GameObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     bool was = activeInHierarchy();
     activeSelf_ = on;
-    engine_.hierarchyChanged();
+    hierarchyChanged();
     bool now = activeInHierarchy();
     if (!was && now) Lifecycle::activate(*this);
     if (was && !now) Lifecycle::deactivate(*this);
@@ -31,11 +31,15 @@ void GameObject::setActive(bool on) {
 GameObject& GameObject::addChild(std::unique_ptr<GameObject> child) {
     child->parent_ = this;
     child->transform_.parentChanged();
-    engine_.hierarchyChanged();
+    hierarchyChanged();
     children_.push_back(std::move(child));
     GameObject& added = *children_.back();
     if (added.activeInHierarchy()) Lifecycle::activate(added);
     return added;
+}
+
+void GameObject::hierarchyChanged() const {
+    if (Scene* s = scene(); s && s->isOpen()) engine_.hierarchyChanged();
 }
 
 Scene* GameObject::scene() const {
@@ -46,7 +50,7 @@ Scene* GameObject::scene() const {
 
 Component& GameObject::addComponent(std::unique_ptr<Component> component) {
     component->object_ = this;
-    engine_.hierarchyChanged();
+    hierarchyChanged();
     components_.push_back(std::move(component));
     Component& added = *components_.back();
     if (activeInHierarchy()) {
@@ -74,7 +78,7 @@ GameObject* GameObject::find(const std::string& relative) {
 void GameObject::destroy() {
     if (destroyed_) return;
     Lifecycle::markDestroyed(*this);
-    engine_.hierarchyChanged();
+    hierarchyChanged();
     engine_.queueRemoval(*this);
 }
 
@@ -87,7 +91,7 @@ Engine& Component::engine() const { return object_->engine(); }
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (object_) object_->engine().hierarchyChanged();
+    if (object_) object_->hierarchyChanged();
     Lifecycle::enabledChanged(*this);
 }
 

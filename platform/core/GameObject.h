@@ -70,9 +70,14 @@ public:
     LifeToken lifeToken() const { return token_; }
 
 private:
+    friend class Component;
     friend class Engine;
     friend class Lifecycle;
     friend class Scene;
+
+    /// Tells the engine that what is live may have changed, if this object is in an open scene:
+    /// objects still being built (on the loader's worker, say) concern no frame.
+    void hierarchyChanged() const;
 
     Engine& engine_;
     std::string name_;

@@ -84,6 +84,10 @@ void Lifecycle::destroyedHooks(GameObject& object) {
     for (auto& child : object.children_) destroyedHooks(*child);
 }
 
+bool Lifecycle::passesBy(const Component& c, bool step) {
+    return c.started_ && (step ? c.noStepHook_ : c.noFrameHook_);
+}
+
 bool Lifecycle::isStarted(const Component& c) { return c.started_; }
 bool Lifecycle::isDestroyed(const Component& c) { return c.destroyed_; }
 void Lifecycle::step(Component& c) { c.onStep(); }

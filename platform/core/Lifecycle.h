@@ -22,6 +22,9 @@ public:
     static void enabledChanged(Component& component);
     /// Runs the start hook if it is due; true if the component may now run its step or frame hook.
     static bool readyToRun(Component& component);
+    /// Started, and known to have no step (`step`) or frame hook of its own: a pass need not look
+    /// at it at all.
+    static bool passesBy(const Component& component, bool step);
     /// Removes a destroyed object: disabled hooks, then destroyed hooks, over its whole subtree.
     static void remove(GameObject& object);
     /// Marks the subtree destroyed so that no more hooks or delayed calls reach it.

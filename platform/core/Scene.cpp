@@ -7,7 +7,7 @@ namespace freerun {
 
 GameObject& Scene::addRoot(std::unique_ptr<GameObject> root) {
     root->scene_ = this;
-    root->engine().hierarchyChanged();
+    if (open_) root->engine().hierarchyChanged();
     roots_.push_back(std::move(root));
     GameObject& added = *roots_.back();
     if (added.activeInHierarchy()) Lifecycle::activate(added);

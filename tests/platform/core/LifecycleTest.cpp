@@ -53,6 +53,16 @@ INSTANTIATE_TEST_SUITE_P(Table, LifecycleOrder, ::testing::Values(
         },
         {"A:created", "A:enabled", "B:created", "B:enabled", "A:start", "B:start", "A:step", "B:step",
          "A:frame", "B:frame", "A:disabled", "A:destroyed", "B:step", "B:frame"}},
+    LifecycleCase{"a component switched off by an earlier one's frame hook gets no frame hook of its own",
+        [](TestEngine& t) {
+            Recorder& a = t.recorder("A");
+            Recorder& b = t.recorder("B");
+            t.frames(1);
+            a.onFrameDo = [&b](Recorder&) { b.setEnabled(false); };
+            t.frames(1);
+        },
+        {"A:created", "A:enabled", "B:created", "B:enabled", "A:start", "B:start", "A:step", "B:step",
+         "A:frame", "B:frame", "A:step", "B:step", "A:frame", "B:disabled"}},
     LifecycleCase{"deactivating runs disabled at once; reactivating runs enabled again, never created or start",
         [](TestEngine& t) {
             Recorder& a = t.recorder("A");
