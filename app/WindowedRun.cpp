@@ -61,7 +61,7 @@ int runWindowed(const RunOptions& options, std::ostream& report, std::ostream& e
         // After the window, so its GL objects go while the context still stands.
         ScreenRenderer renderer(engine);
 
-        FramePacer pacer(1.0 / options.fps, longestFrame);
+        FramePacer pacer(1.0 / options.fps, longestFrame, window.hasVsync());
         long frames = 0;
         auto timeIsUp = [&] {
             if (options.frames) return frames >= *options.frames;
@@ -84,9 +84,8 @@ int runWindowed(const RunOptions& options, std::ostream& report, std::ostream& e
                     engine.log().write(std::string("no screenshot: ") + e.what());
                 }
             }
+            pacer.waitUntilDue();
             window.swap();
-            // Without vsync the loop would spin as fast as it can draw.
-            if (!window.hasVsync()) pacer.waitForNextFrame();
         }
         // Drawn afresh: after a swap the back buffer's content is undefined.
         if (options.screenshotFile) {

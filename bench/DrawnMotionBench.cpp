@@ -26,6 +26,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SdlInput.h"
+#include "platform/render/WheelModel.h"
 #include "platform/render/Window.h"
 #include "platform/render/gl/ScreenRenderer.h"
 #include "platform/scenes/ComponentRegistry.h"
@@ -62,7 +63,7 @@ struct Loop {
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadBuffer(GL_BACK);
         glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        if (!window.hasVsync()) pacer.waitForNextFrame();
+        pacer.waitUntilDue();
         const Clock::time_point shown = Clock::now();
         window.swap();
         double sx = 0, sy = 0, n = 0;
@@ -87,7 +88,9 @@ GameObject* activePlayer(Engine& engine) {
     return nullptr;
 }
 
+/// The car's body; its turning wheels would wobble the centre of what is painted.
 void paint(GameObject& object) {
+    if (object.getComponent<WheelModel>()) return;
     if (auto* renderer = object.getComponent<MeshRenderer>(); renderer && renderer->mesh()) {
         Mesh marked = *renderer->mesh();
         std::fill(marked.colors.begin(), marked.colors.end(), marker);
@@ -121,7 +124,7 @@ void BM_DrawnCarAt140(benchmark::State& state) {
     engine.scenes().openNow("FreeRun6");
     SdlInput input(engine, *window);
     ScreenRenderer renderer(engine);
-    FramePacer pacer(1.0 / 60, 0.1);
+    FramePacer pacer(1.0 / 60, 0.1, window->hasVsync());
     Loop loop{engine, *window, input, renderer, pacer, {}};
     for (int i = 0; i < 30; ++i) loop.frame();
 
@@ -139,6 +142,8 @@ void BM_DrawnCarAt140(benchmark::State& state) {
 
     std::vector<double> chaseX, chaseY, carSpeed;
     std::vector<double> drawnAdvance, logicAdvance;
+    // Across the picture from above: when each picture was shown, and where the car was in it.
+    std::vector<std::pair<double, double>> track;
     for (auto _ : state) {
         for (int i = 0; i < chaseFrames; ++i) {
             auto [at, shown] = loop.frame();
@@ -169,6 +174,7 @@ void BM_DrawnCarAt140(benchmark::State& state) {
                 drawnAdvance.push_back((*at - *lastAt).magnitude() / seconds);
                 logicAdvance.push_back((logic - lastLogic).magnitude() / seconds);
             }
+            if (at) track.push_back({std::chrono::duration<double>(shown.time_since_epoch()).count(), at->x});
             lastAt = at;
             lastLogic = logic;
             lastShown = shown;
@@ -189,6 +195,38 @@ void BM_DrawnCarAt140(benchmark::State& state) {
         return static_cast<double>(std::count_if(v.begin(), v.end(), [](double r) { return r < 0.5; }));
     };
     state.counters["above_intervals"] = static_cast<double>(drawn.size());
+    // How far the drawn car strays from going smoothly: from the parabola that best fits its places
+    // against the moments they were shown (the car's slight drift and the view's perspective
+    // bend its path a little), in pixels and in frames' worth of its advance.
+    if (track.size() > 3) {
+        const double t0 = track.front().first;
+        double m[3][4] = {};
+        for (auto [t, x] : track) {
+            const double p[3] = {1, t - t0, (t - t0) * (t - t0)};
+            for (int r = 0; r < 3; ++r) {
+                for (int c = 0; c < 3; ++c) m[r][c] += p[r] * p[c];
+                m[r][3] += p[r] * x;
+            }
+        }
+        for (int k = 0; k < 3; ++k)
+            for (int r = k + 1; r < 3; ++r) {
+                const double f = m[r][k] / m[k][k];
+                for (int c = k; c < 4; ++c) m[r][c] -= f * m[k][c];
+            }
+        double fit[3];
+        for (int r = 2; r >= 0; --r) {
+            fit[r] = m[r][3];
+            for (int c = r + 1; c < 3; ++c) fit[r] -= m[r][c] * fit[c];
+            fit[r] /= m[r][r];
+        }
+        double worst = 0;
+        for (auto [t, x] : track) {
+            const double u = t - t0;
+            worst = std::max(worst, std::abs(x - (fit[0] + fit[1] * u + fit[2] * u * u)));
+        }
+        state.counters["above_drawn_stray_px"] = worst;
+        state.counters["above_drawn_stray_frames"] = worst / std::abs(fit[1] / 60);
+    }
     if (!drawn.empty()) {
         state.counters["above_drawn_least"] = *std::min_element(drawn.begin(), drawn.end());
         state.counters["above_drawn_most"] = *std::max_element(drawn.begin(), drawn.end());

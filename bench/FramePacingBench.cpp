@@ -1,5 +1,5 @@
 // The window's frame pacing: 1,000 frames of a scene through the game's own loop (input, frame,
-// draw, swap, the pacer's wait) in a real window, timing the moment each picture is handed to
+// draw, the pacer's wait, swap) in a real window, timing the moment each picture is handed to
 // the display. Reports the median and 99th percentile of the intervals between them (the goal:
 // 16.67 ± 0.1 ms and under 17.5 ms), the frames a second, and the longest frame's work, so a
 // run where the work did not fit in a frame can be told apart. Needs a display (xvfb-run).
@@ -47,7 +47,7 @@ void BM_WindowFrameIntervals(benchmark::State& state, const char* scene) {
     engine.scenes().openNow(scene);
     SdlInput input(engine, *window);
     ScreenRenderer renderer(engine);
-    FramePacer pacer(1.0 / 60, 0.1);
+    FramePacer pacer(1.0 / 60, 0.1, window->hasVsync());
 
     std::vector<Clock::time_point> handedOver;
     double longestWork = 0;
@@ -57,12 +57,10 @@ void BM_WindowFrameIntervals(benchmark::State& state, const char* scene) {
             const Clock::time_point began = Clock::now();
             engine.frame(pacer.beginFrame());
             renderer.draw(window->width(), window->height());
-            const Clock::time_point drawn = Clock::now();
-            if (i >= warmUpFrames) longestWork = std::max(longestWork, ms(drawn - began));
-            const Clock::time_point swapped = Clock::now();
+            if (i >= warmUpFrames) longestWork = std::max(longestWork, ms(Clock::now() - began));
+            pacer.waitUntilDue();
+            if (i >= warmUpFrames) handedOver.push_back(Clock::now());
             window->swap();
-            if (i >= warmUpFrames) handedOver.push_back(swapped);
-            if (!window->hasVsync()) pacer.waitForNextFrame();
         }
     }
     std::vector<double> intervals;
