@@ -1,5 +1,7 @@
 #include "platform/store/PrefsDatabase.h"
 
+#include "platform/store/WalCheckpointer.h"
+
 #include <sqlite3.h>
 
 #include <cctype>
@@ -67,6 +69,7 @@ PrefsDatabase::PrefsDatabase() {
 }
 
 PrefsDatabase::~PrefsDatabase() {
+    checkpointer_.reset();
     sqlite3_finalize(select_);
     sqlite3_finalize(upsert_);
     sqlite3_close(db_);
@@ -92,6 +95,7 @@ void PrefsDatabase::openFile(const std::filesystem::path& file) {
     if (sqlite3_db_readonly(db_, "main") == 1) return fail(Health::Unusable, "the file is read-only");
     if (!run(kCreateTable) || !run("PRAGMA journal_mode=WAL") || !run("PRAGMA synchronous=NORMAL")) return;
     prepareStatements();
+    if (health_ == Health::Ready) checkpointer_ = std::make_unique<WalCheckpointer>(file, db_);
 }
 
 bool PrefsDatabase::looksSound(const std::filesystem::path& file, int flags) {

@@ -3,6 +3,7 @@
 #include "platform/store/SaveEntry.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,7 +14,10 @@ struct sqlite3_stmt;
 
 namespace freerun {
 
-/// The prefs table on one SQLite connection, with the per-key statements prepared once.
+class WalCheckpointer;
+
+/// The prefs table on one SQLite connection, with the per-key statements prepared once. A file's
+/// log is copied back into it by a checkpointer of its own, so saves never wait for that.
 class PrefsDatabase {
 public:
     enum class Health {
@@ -78,6 +82,7 @@ private:
     bool commitUpsert(const std::string& key);
 
     sqlite3* db_ = nullptr;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     Health health_ = Health::Unusable;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -568,6 +569,55 @@ TEST_F(SaveStoreTest, InMemoryStoreKeepsValuesForTheRun) {
     EXPECT_EQ(store->loadFloat("volume", kFloatFallback), kFloatFallback);
     EXPECT_EQ(store->entries().size(), 1u);
 }
+
+// --- Crashes ---
+
+/// A process of its own that saves 1, 2, 3, ... under "count", one commit each, and tells the
+/// test each number once its save has returned; the test kills it (kill -9) as soon as it has been
+/// told `killAfter`, the log's checkpoints running on the store's own thread meanwhile.
+struct KillCase {
+    const char* name;
+    int killAfter;
+};
+
+void PrintTo(const KillCase& c, std::ostream* out) { *out << c.name; }
+
+class SaveStoreKilled : public SaveStoreTest, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(SaveStoreKilled, KeepsEveryValueCommittedBeforeTheProcessDied) {
+    int told[2];
+    ASSERT_EQ(pipe(told), 0);
+    const pid_t saver = fork();
+    ASSERT_NE(saver, -1);
+    if (saver == 0) {
+        close(told[0]);
+        SaveStore store(file());
+        for (int count = 1;; ++count) {
+            store.saveInt("count", count);
+            if (write(told[1], &count, sizeof count) != sizeof count) _exit(1);
+        }
+    }
+    close(told[1]);
+    int last = 0;
+    while (last < GetParam().killAfter && read(told[0], &last, sizeof last) == sizeof last) {
+    }
+    kill(saver, SIGKILL);
+    int status = 0;
+    waitpid(saver, &status, 0);
+    close(told[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the saver ended on its own";
+    ASSERT_EQ(last, GetParam().killAfter);
+
+    auto store = open();
+    EXPECT_TRUE(warnings_.empty()) << warnings_.front();
+    EXPECT_GE(store->loadInt("count"), GetParam().killAfter) << "a save that had returned was lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveStoreKilled, ::testing::Values(
+    KillCase{"RightAfterTheFirstSave", 1},
+    // Several thousand commits: the log has passed its checkpoint size a few times over.
+    KillCase{"AmidCheckpoints", 4000}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- Where the store lives ---
 
