@@ -77,6 +77,8 @@ void RunSession::start(Sound sound, bool lockstep) {
     engine.system<KeyboardButtons>();
     engine.scenes().setLockstep(lockstep);
     if (options_.mapFile) engine.scenes().setCommandLineMap(*options_.mapFile);
+    // A run that goes frame for frame whatever the time it takes has no frame to keep on time.
+    if (!lockstep) engine.scenes().prepareContent();
 
     try {
         std::string first = options_.scene.value_or(project_.scenes.empty() ? "" : project_.scenes.front());

@@ -38,7 +38,9 @@ public:
     RunSession& operator=(const RunSession&) = delete;
 
     /// Makes the engine and opens the first scene. `lockstep` makes every scene load finish
-    /// within its frame, as a script that names a coming scene's objects needs. Throws RunFailure.
+    /// within its frame, as a script that names a coming scene's objects needs; without it, the
+    /// content's scenes are prepared ahead on a worker (see SceneLoader::prepareContent). Throws
+    /// RunFailure.
     void start(Sound sound, bool lockstep);
     Engine& engine() { return *engine_; }
 

@@ -57,6 +57,8 @@ public:
         engine_ = std::make_unique<Engine>(readProjectFile(FREERUN_CONTENT_DIR "/project.json"), registry,
                                            FREERUN_CONTENT_DIR);
         engine_->log().setSink([](const std::string&) {});
+        // As the window's run does.
+        engine_->scenes().prepareContent();
         try {
             pictures_ = std::make_unique<PictureTaker>(*engine_, 1280, 720);
         } catch (const std::runtime_error&) {

@@ -1,7 +1,8 @@
 // From starting the `freerun` binary to the title's first frame. The game boots into "Boot",
 // whose first frame asks for the title at once; the title opens and runs its first frame in the
-// second. A run of `--frames 2` ends right after that frame, so the time from starting the binary
-// until it has exited bounds the title's first frame from above (the exit itself included).
+// second. A run of `--frames 2` reports "ran 2 frames" right after that frame, before it tears
+// down, and "opened scene "Title"" as the title opens; both are read as they come, through a
+// terminal of the benchmark's own. Counters: the times to those two lines and to the exit.
 // - headless: rendered sound, no window;
 // - window: the game window (a display is needed: run under Xvfb where there is none);
 // - empty: `--frames 0`, the floor: starting and leaving the binary with nothing run.
@@ -10,20 +11,21 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
 class TempFolder {
 public:
@@ -39,32 +41,45 @@ private:
     fs::path path_;
 };
 
-/// Runs the binary with `args` and the cache under `cache`, its output thrown away; the wall
-/// time in milliseconds, or a negative number if it did not exit with 0.
-double runBinary(const std::vector<std::string>& args, const fs::path& cache) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("XDG_CACHE_HOME=", 0) != 0) env.emplace_back(*e);
-    env.push_back("XDG_CACHE_HOME=" + cache.string());
-    std::vector<char*> envp, argv{const_cast<char*>(FREERUN_BINARY)};
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> owned = args;
+/// Milliseconds from the start to each moment; negative for one that did not come.
+struct Run {
+    double titleOpened = -1, titleFirstFrame = -1, exited = -1;
+};
+
+/// Runs the binary with `args` and the cache under `cache`, its standard output on a terminal
+/// read line by line as it comes, its errors thrown away.
+Run runBinary(const std::vector<std::string>& args, const fs::path& cache) {
+    std::vector<std::string> owned{FREERUN_BINARY};
+    owned.insert(owned.end(), args.begin(), args.end());
+    std::vector<char*> argv;
     for (auto& a : owned) argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    const auto started = std::chrono::steady_clock::now();
-    pid_t child = 0;
+    Run run;
+    const auto started = Clock::now();
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child < 0) return run;
+    if (child == 0) {
+        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 2);
+        execv(FREERUN_BINARY, argv.data());
+        _exit(127);
+    }
+    auto since = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - started).count(); };
+    std::string seen;
+    char buffer[4096];
+    for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) {
+        seen.append(buffer, static_cast<std::size_t>(n));
+        if (run.titleOpened < 0 && seen.find("opened scene \"Title\"") != std::string::npos) run.titleOpened = since();
+        if (run.titleFirstFrame < 0 && seen.find("ran 2 frames") != std::string::npos) run.titleFirstFrame = since();
+    }
     int status = -1;
-    if (posix_spawn(&child, FREERUN_BINARY, &quiet, nullptr, argv.data(), envp.data()) == 0)
-        waitpid(child, &status, 0);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    posix_spawn_file_actions_destroy(&quiet);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) run.exited = since();
+    close(terminal);
+    return run;
 }
 
 void BM_BinaryStart(benchmark::State& state, std::vector<std::string> args, bool needsDisplay, bool cold) {
@@ -75,19 +90,32 @@ void BM_BinaryStart(benchmark::State& state, std::vector<std::string> args, bool
     TempFolder folder;
     const fs::path cache = folder.path() / "cache";
     args.insert(args.end(), {"--save", (folder.path() / "save.sqlite").string()});
-    if (!cold && runBinary(args, cache) < 0) {
+    if (!cold && runBinary(args, cache).exited < 0) {
         state.SkipWithError("the binary failed");
         return;
     }
+    std::vector<Run> runs;
     for (auto _ : state) {
         if (cold) fs::remove_all(cache);
-        const double ms = runBinary(args, cache);
-        if (ms < 0) {
+        const Run run = runBinary(args, cache);
+        if (run.exited < 0) {
             state.SkipWithError("the binary failed");
             return;
         }
-        state.SetIterationTime(ms / 1000);
+        state.SetIterationTime(run.exited / 1000);
+        runs.push_back(run);
     }
+    auto median = [&](double Run::*moment) {
+        std::vector<double> v;
+        for (const Run& r : runs) v.push_back(r.*moment);
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    if (median(&Run::titleFirstFrame) >= 0) {
+        state.counters["title_opened_ms"] = median(&Run::titleOpened);
+        state.counters["title_first_frame_ms"] = median(&Run::titleFirstFrame);
+    }
+    state.counters["exit_ms"] = median(&Run::exited);
 }
 
 const std::vector<std::string> headlessTitle{"--headless", "--frames", "2"};

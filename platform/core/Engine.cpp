@@ -27,7 +27,8 @@ void walk(GameObject& object, const std::function<void(GameObject&)>& visit) {
 Engine::Engine(Project project, const ComponentRegistry& registry, std::string contentRoot)
     : project_(std::move(project)),
       store_(SaveStore::inMemory()),
-      clips_(contentRoot),  // declared before the loader, so contentRoot is not yet moved
+      // Before the loader, which takes contentRoot.
+      clips_(contentRoot, SoundCache(SoundCache::builtFolder(), SoundCache::defaultFolder())),
       loader_(std::make_unique<SceneLoader>(*this, registry, std::move(contentRoot))) {
     time_.setFixedStep(project_.fixedStep);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/ClipLibrary.h"
+#include "platform/core/ContentCache.h"
 #include "platform/core/DelayedCalls.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/GameTime.h"
@@ -51,6 +52,8 @@ public:
     AudioMixer& mixer() { return mixer_; }
     /// The content's sounds, read once each.
     ClipLibrary& clips() { return clips_; }
+    /// What field values make from content (road meshes, say), made once each and shared.
+    ContentCache& content() { return content_; }
     Log& log() { return log_; }
     DelayedCalls& delayedCalls() { return delayedCalls_; }
     RoutineScheduler& routines() { return routines_; }
@@ -114,6 +117,7 @@ private:
     Screen screen_;
     AudioMixer mixer_;
     ClipLibrary clips_;
+    ContentCache content_;
     Log log_;
     DelayedCalls delayedCalls_{time_};
     RoutineScheduler routines_{time_};

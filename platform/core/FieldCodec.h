@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -49,6 +50,21 @@ public:
     /// The road network file the player's command line names with --map, as given; empty when it
     /// names none. It is the player's own path and never joins the content folder.
     virtual std::string commandLineMap() const { return {}; }
+
+    /// What a field value makes from content once and then shares (a road file's meshes, say):
+    /// the thing kept under `key`, made by `make` the first time it is asked for. A context
+    /// without a cache to keep it in makes it anew each time.
+    virtual std::shared_ptr<const void> sharedContent(const std::string& key,
+                                                      const std::function<std::shared_ptr<const void>()>& make) const {
+        (void)key;
+        return make();
+    }
+    /// The same, for things of type T.
+    template <class T>
+    std::shared_ptr<const T> shared(const std::string& key, const std::function<std::shared_ptr<const T>()>& make) const {
+        return std::static_pointer_cast<const T>(
+            sharedContent(key, [&make]() -> std::shared_ptr<const void> { return make(); }));
+    }
 };
 
 /// How a field's member type reads from and writes to a Value. Specialise it beside a new type.

@@ -30,6 +30,11 @@ std::shared_ptr<const AudioClip> EngineFieldContext::clip(const std::string& nam
 
 std::string EngineFieldContext::commandLineMap() const { return engine_.scenes().commandLineMap(); }
 
+std::shared_ptr<const void> EngineFieldContext::sharedContent(
+    const std::string& key, const std::function<std::shared_ptr<const void>()>& make) const {
+    return engine_.content().get(key, make);
+}
+
 AudioMixer* EngineFieldContext::mixer(const std::string& name) const {
     return name == AudioMixer::name ? &engine_.mixer() : nullptr;
 }

@@ -18,6 +18,9 @@ public:
     std::shared_ptr<const AudioClip> clip(const std::string& name) const override;
     AudioMixer* mixer(const std::string& name) const override;
     std::string commandLineMap() const override;
+    /// Kept in the engine's content cache, for every scene and template to share.
+    std::shared_ptr<const void> sharedContent(const std::string& key,
+                                              const std::function<std::shared_ptr<const void>()>& make) const override;
 
 protected:
     Engine& engine_;

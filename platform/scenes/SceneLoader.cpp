@@ -41,7 +41,28 @@ SceneLoader::SceneLoader(Engine& engine, const ComponentRegistry& registry, std:
     : engine_(engine), registry_(registry), contentRoot_(std::move(contentRoot)) {}
 
 SceneLoader::~SceneLoader() {
+    stopPreparing_ = true;
+    if (preparer_.joinable()) preparer_.join();
     if (background_ && background_->worker.joinable()) background_->worker.join();
+}
+
+void SceneLoader::prepareContent() {
+    if (preparer_.joinable()) return;
+    preparer_ = std::thread([this] {
+        // Thrown from the progress report to leave a build half done.
+        struct Stopped {};
+        const std::vector<std::string> scenes = engine_.project().scenes;
+        for (std::size_t i = 0; i < scenes.size() && !stopPreparing_; ++i) {
+            try {
+                readAndBuild(scenes[i], static_cast<int>(i), [this](float) {
+                    if (stopPreparing_) throw Stopped{};
+                });
+            } catch (const Stopped&) {
+            } catch (const std::exception&) {
+            }
+        }
+        prepared_ = true;
+    });
 }
 
 std::string SceneLoader::scenePath(const std::string& name) const {
@@ -51,13 +72,17 @@ std::string SceneLoader::scenePath(const std::string& name) const {
 std::unique_ptr<Scene> SceneLoader::readAndBuild(const std::string& name, int index,
                                                  const std::function<void(float)>& progress) const {
     std::string path = scenePath(name);
-    SceneDescription description = SceneFile(registry_, engine_.project()).readScene(path);
+    // Read once and kept, as long as the file stays as it was: a scene opened again, or opened
+    // after the content was prepared, only builds its objects.
+    const auto description = engine_.content().get<SceneDescription>(ContentCache::keyOf(path), [&] {
+        return std::make_shared<const SceneDescription>(SceneFile(registry_, engine_.project()).readScene(path));
+    });
     progress(parsedShare);
-    auto objects = SceneBuilder(engine_, path).build(description.roots, [&](std::size_t built, std::size_t total) {
+    auto objects = SceneBuilder(engine_, path).build(description->roots, [&](std::size_t built, std::size_t total) {
         progress(parsedShare + (builtShare - parsedShare) * static_cast<float>(built) / static_cast<float>(total));
     });
     auto scene = std::make_unique<Scene>(name, index);
-    scene->setSky(description.sky);
+    scene->setSky(description->sky);
     for (auto& o : objects) scene->addRoot(std::move(o));
     progress(builtShare);
     return scene;

@@ -65,6 +65,14 @@ public:
     /// In lockstep, background loads advance by fixed parts of their work per frame, waiting for
     /// the worker where needed, so that a run repeats frame for frame (headless runs).
     void setLockstep(bool on) { lockstep_ = on; }
+    /// Reads and builds every scene of the build list once, in order, on a worker of its own, and
+    /// throws the objects away: what their fields are made from (sounds, road meshes) is made then
+    /// and kept, so that a scene opened later, at once or in the background, only reads and builds
+    /// its objects. A scene that does not load is passed over; its own load reports why. The work
+    /// stops, between two objects, when the loader goes.
+    void prepareContent();
+    /// Whether that work has begun and is not yet done.
+    bool preparingContent() const { return preparer_.joinable() && !prepared_; }
     bool hasPendingWork() const;
 
     /// Frame phase 2, called by the engine: closes, immediate loads, finished background loads,
@@ -103,6 +111,9 @@ private:
     /// The checked templates by name; filled from the worker as well as the main thread.
     std::map<std::string, ObjectDescription> templates_;
     mutable std::mutex templatesMutex_;
+    std::atomic<bool> stopPreparing_{false};
+    std::atomic<bool> prepared_{false};
+    std::thread preparer_;
 };
 
 }  // namespace freerun

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/core/ContentCache.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/CompoundBoxCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -29,6 +30,14 @@ RoadFile readOlderRoads(const std::string& name, const std::string& path) {
     return {name, std::make_shared<const RoadBuilder::Result>(std::move(built)), nullptr, nullptr};
 }
 
+/// What `read` makes of the file at `path` under `name`, made once and shared by every scene that
+/// has it, for as long as the file stays as it was.
+RoadFile kept(const FieldContext& ctx, const std::string& name, const std::string& path,
+              const std::function<RoadFile()>& read) {
+    return *ctx.shared<RoadFile>(name + " " + ContentCache::keyOf(path),
+                                 [&read] { return std::make_shared<const RoadFile>(read()); });
+}
+
 }  // namespace
 
 void FieldCodec<RoadFile>::decode(const Value& v, RoadFile& out, const FieldContext& ctx) {
@@ -43,14 +52,16 @@ void FieldCodec<RoadFile>::decode(const Value& v, RoadFile& out, const FieldCont
             // The player's own path, used as given: it never joins the content folder.
             const std::string path = ctx.commandLineMap();
             if (path.empty()) throw FieldError("\"--map\" is the road network the command line names with --map, and it names none");
-            out = readOpenDrive(name, path, ReadMode::tolerant);
+            out = kept(ctx, name, path, [&] { return readOpenDrive(name, path, ReadMode::tolerant); });
             return;
         }
         if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
             throw FieldError("\"" + name + "\" is not a road file's name");
         const std::string openDrive = ctx.contentFile("roads/" + name + ".xodr");
-        out = std::filesystem::exists(openDrive) ? readOpenDrive(name, openDrive, ReadMode::strict)
-                                                 : readOlderRoads(name, ctx.contentFile("roads/" + name + ".json"));
+        const std::string older = ctx.contentFile("roads/" + name + ".json");
+        out = std::filesystem::exists(openDrive)
+                  ? kept(ctx, name, openDrive, [&] { return readOpenDrive(name, openDrive, ReadMode::strict); })
+                  : kept(ctx, name, older, [&] { return readOlderRoads(name, older); });
     } catch (const SceneError& e) {
         // The scene loader adds the scene file, object and field in front of the road file's words.
         throw FieldError(e.what());

@@ -31,7 +31,8 @@ struct RoadFile {
 };
 
 /// Written as the road file's name. Reading it reads, checks and builds the whole file, on the
-/// thread that decodes the field (the scene loader's worker for a background load).
+/// thread that decodes the field (the scene loader's worker for a background load), the first time
+/// a scene has the file; later scenes share that for as long as the file stays as it was.
 template <>
 struct FieldCodec<RoadFile> {
     static void decode(const Value& v, RoadFile& out, const FieldContext& ctx);

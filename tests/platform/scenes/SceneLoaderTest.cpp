@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/scenes/SceneError.h"
 #include "platform/scenes/SceneLoader.h"
@@ -169,6 +171,22 @@ TEST_F(ContentFolder, ABrokenSceneLoadedAtOnceIsLoggedAndChangesNothing) {
     engine().frame(0.02);
     EXPECT_EQ(engine().activeScene()->name(), "First");
     EXPECT_NE(engine().log().lines().back().find("syntax error"), std::string::npos);
+}
+
+TEST_F(ContentFolder, PreparedScenesRunNoHooksAndAFileWrittenSinceIsReadAnew) {
+    engine().scenes().openNow("First");
+    Recorder::journal().clear();
+    engine().scenes().prepareContent();
+    for (int i = 0; i < 1000 && engine().scenes().preparingContent(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(engine().scenes().preparingContent());
+    EXPECT_TRUE(Recorder::journal().empty()) << "built and thrown away, never opened";
+
+    write("scenes/Third.json", R"({"objects": [{"name": "Three", "components": [{"type": "Recorder", "fields": {"label": "Changed"}}]}]})");
+    engine().scenes().load("Third");
+    engine().frame(0.02);
+    ASSERT_NE(engine().find("/Three"), nullptr);
+    EXPECT_EQ(engine().find("/Three")->getComponent<Recorder>()->label, "Changed");
 }
 
 TEST_F(ContentFolder, BackgroundLoadsReportProgressThenOpenTheScene) {
