@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "platform/nav/NavMeshBake.h"
 #include "platform/nav/NavMeshBuilder.h"
 #include "platform/nav/NavMeshData.h"
 #include "platform/nav/NavigationSystem.h"
@@ -101,8 +102,13 @@ void NavMeshSurface::onCreated() {
         engine().log().write(where + std::to_string(unread) +
                              " mesh collider(s) without vertex lists left out (a prepared mesh has none to read), first " +
                              firstUnread->gameObject().path());
+    const NavBuildSettings settings{agentRadius, agentHeight, maxSlope, cellSize};
+    bakeKey_ = NavMeshBake::keyOf(geometry, settings);
+    mesh_ = NavMeshBake::read(NavMeshBake::fileFor(NavMeshBake::builtFolder(), bakeKey_), bakeKey_);
+    baked_ = mesh_ != nullptr;
+    if (baked_) return;
     std::vector<std::string> notes;
-    mesh_ = NavMeshBuilder::build(geometry, {agentRadius, agentHeight, maxSlope, cellSize}, notes);
+    mesh_ = NavMeshBuilder::build(geometry, settings, notes);
     for (const std::string& note : notes) engine().log().write(where + note);
 }
 
