@@ -66,10 +66,10 @@ public:
     /// the worker where needed, so that a run repeats frame for frame (headless runs).
     void setLockstep(bool on) { lockstep_ = on; }
     /// Reads and builds every scene of the build list once, in order, on a worker of its own, and
-    /// throws the objects away: what their fields are made from (sounds, road meshes) is made then
-    /// and kept, so that a scene opened later, at once or in the background, only reads and builds
-    /// its objects. A scene that does not load is passed over; its own load reports why. The work
-    /// stops, between two objects, when the loader goes.
+    /// throws the objects away: the scene files read and what their fields are made from (sounds,
+    /// road meshes) are kept, so that a scene opened later, at once or in the background, only
+    /// builds its objects. A scene that does not load is passed over; its own load reports why.
+    /// The work stops, between two objects, when the loader goes.
     void prepareContent();
     /// Whether that work has begun and is not yet done.
     bool preparingContent() const { return preparer_.joinable() && !prepared_; }
