@@ -126,8 +126,19 @@ struct WorldState {
     int ignoreRaycastLayer = -1;
     int nonFiniteResets = 0;
 
+    /// The serials of two colliders in touch, the lower first.
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
-    std::map<PairKey, ContactPair> triggerPairs, solidPairs;
+    /// The pairs in touch after the last step, sorted by key.
+    using Pairs = std::vector<std::pair<PairKey, ContactPair>>;
+    Pairs triggerPairs, solidPairs;
+    /// Two colliders whose shapes touched at a contact point of this step.
+    struct Touch {
+        PairKey key;
+        Collider* a;
+        Collider* b;
+    };
+    // Kept from step to step so that gathering them allocates nothing.
+    std::vector<Touch> triggerTouches, solidTouches;
 
     WorldState() {
         world.setGravity({0, -9.81f, 0});
@@ -574,9 +585,47 @@ int PhysicsWorld::nonFiniteResets() const { return state_->nonFiniteResets; }
 
 // ---- contacts ---------------------------------------------------------------------------------
 
+namespace {
+
+/// `touches` sorted by key, each pair once.
+void sortOut(std::vector<WorldState::Touch>& touches) {
+    auto byKey = [](const WorldState::Touch& l, const WorldState::Touch& r) { return l.key < r.key; };
+    std::sort(touches.begin(), touches.end(), byKey);
+    touches.erase(std::unique(touches.begin(), touches.end(),
+                              [](const WorldState::Touch& l, const WorldState::Touch& r) { return l.key == r.key; }),
+                  touches.end());
+}
+
+/// The pairs of `touches` (sorted, each once), a pair already in touch in `before` keeping its
+/// references rather than making them anew.
+WorldState::Pairs pairsOf(const std::vector<WorldState::Touch>& touches, WorldState::Pairs& before) {
+    WorldState::Pairs now;
+    now.reserve(touches.size());
+    auto old = before.begin();
+    for (const WorldState::Touch& t : touches) {
+        while (old != before.end() && old->first < t.key) ++old;
+        if (old != before.end() && old->first == t.key) now.emplace_back(t.key, std::move(old->second));
+        else now.emplace_back(t.key, ContactPair{t.a, t.b});
+    }
+    return now;
+}
+
+bool holds(const WorldState::Pairs& pairs, const WorldState::PairKey& key) {
+    auto it = std::lower_bound(pairs.begin(), pairs.end(), key, [](const auto& p, const auto& k) { return p.first < k; });
+    return it != pairs.end() && it->first == key;
+}
+
+bool holds(const std::vector<WorldState::Touch>& touches, const WorldState::PairKey& key) {
+    auto it = std::lower_bound(touches.begin(), touches.end(), key, [](const auto& t, const auto& k) { return t.key < k; });
+    return it != touches.end() && it->key == key;
+}
+
+}  // namespace
+
 void PhysicsWorld::deliverContacts() {
     WorldState& w = *state_;
-    std::map<WorldState::PairKey, ContactPair> triggers, solids;
+    w.triggerTouches.clear();
+    w.solidTouches.clear();
     const int manifolds = w.dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         btPersistentManifold* manifold = w.dispatcher.getManifoldByIndexInternal(m);
@@ -590,24 +639,27 @@ void PhysicsWorld::deliverContacts() {
             Collider* b = o1->colliderAt(point.m_index1);
             if (!a || !b || a == b || !a->world_ || !b->world_) continue;
             if (a->serial_ > b->serial_) std::swap(a, b);
-            auto& pairs = (a->isTrigger || b->isTrigger) ? triggers : solids;
-            pairs.emplace(WorldState::PairKey{a->serial_, b->serial_}, ContactPair{a, b});
+            auto& touches = (a->isTrigger || b->isTrigger) ? w.triggerTouches : w.solidTouches;
+            touches.push_back({{a->serial_, b->serial_}, a, b});
         }
     }
+    sortOut(w.triggerTouches);
+    sortOut(w.solidTouches);
 
     struct Report {
         ContactEvent event;
         ContactPair pair;
     };
     std::vector<Report> reports;
-    for (auto& [key, pair] : triggers)
-        reports.push_back({w.triggerPairs.count(key) ? ContactEvent::TriggerStay : ContactEvent::TriggerEnter, pair});
+    for (const WorldState::Touch& t : w.triggerTouches)
+        reports.push_back({holds(w.triggerPairs, t.key) ? ContactEvent::TriggerStay : ContactEvent::TriggerEnter,
+                           ContactPair{t.a, t.b}});
     for (auto& [key, pair] : w.triggerPairs)
-        if (!triggers.count(key)) reports.push_back({ContactEvent::TriggerExit, pair});
+        if (!holds(w.triggerTouches, key)) reports.push_back({ContactEvent::TriggerExit, pair});
     for (auto& [key, pair] : w.solidPairs)
-        if (!solids.count(key)) reports.push_back({ContactEvent::CollisionExit, pair});
-    w.triggerPairs = std::move(triggers);
-    w.solidPairs = std::move(solids);
+        if (!holds(w.solidTouches, key)) reports.push_back({ContactEvent::CollisionExit, pair});
+    w.triggerPairs = pairsOf(w.triggerTouches, w.triggerPairs);
+    w.solidPairs = pairsOf(w.solidTouches, w.solidPairs);
 
     for (Report& r : reports) {
         if (Collider* a = r.pair.a.get(); a && r.pair.b) Lifecycle::contact(a->gameObject(), r.event, *r.pair.b);
