@@ -129,6 +129,10 @@ void BM_SaveLatencies(benchmark::State& state) {
             }
         }
         if (!store.persistent()) state.SkipWithError("the store fell back to memory");
+        // How far the log grew with saves coming faster than it is copied back.
+        std::error_code failed;
+        state.counters["store_log_mb"] =
+            static_cast<double>(fs::file_size(folder.path() / "save.sqlite-wal", failed)) / (1 << 20);
         report(state, "store", storeUs);
         report(state, "bare", bareUs);
         state.counters["median_vs_bare"] = at(storeUs, 0.5) / at(bareUs, 0.5);

@@ -2,7 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+
 namespace freerun {
+
+namespace {
+
+// How long saves must pause before a log left behind by the last copy is copied again.
+constexpr auto settleTime = std::chrono::milliseconds(100);
+
+}  // namespace
 
 WalCheckpointer::WalCheckpointer(const std::filesystem::path& file, sqlite3* saver) : saver_(saver) {
     sqlite3_wal_hook(saver_, &WalCheckpointer::committed, this);
@@ -21,8 +30,13 @@ WalCheckpointer::~WalCheckpointer() {
 }
 
 int WalCheckpointer::committed(void* self, sqlite3*, const char*, int pages) {
-    if (pages >= pagesPerCheckpoint) {
-        auto* checkpointer = static_cast<WalCheckpointer*>(self);
+    auto* checkpointer = static_cast<WalCheckpointer*>(self);
+    // A log that started again from its head has been copied back whole.
+    if (pages < checkpointer->pagesAsked_) checkpointer->pagesAsked_ = 0;
+    // Saves made while a copy runs are not in it, so the log does not start again after it; the
+    // next copy waits for as many new pages as the first, or copies would follow back to back.
+    if (pages - checkpointer->pagesAsked_ >= pagesPerCheckpoint) {
+        checkpointer->pagesAsked_ = pages;
         {
             std::lock_guard lock(checkpointer->mutex_);
             checkpointer->due_ = true;
@@ -41,13 +55,20 @@ void WalCheckpointer::run(std::filesystem::path file) {
         sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     }
     std::unique_lock lock(mutex_);
+    // A copy that could not take the whole log (saves came meanwhile) is followed by another once
+    // the saves pause, so the log can start again from its head rather than grow.
+    bool behind = false;
+    const auto due = [this] { return due_ || stopping_; };
     while (true) {
-        wake_.wait(lock, [this] { return due_ || stopping_; });
+        if (behind) wake_.wait_for(lock, settleTime, due);
+        else wake_.wait(lock, due);
         if (stopping_) break;
         due_ = false;
         lock.unlock();
         // Passive: it copies what no reader still needs and never holds a save up.
-        sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        int pages = 0, copied = 0;
+        const int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &pages, &copied);
+        behind = rc == SQLITE_OK && copied < pages;
         lock.lock();
     }
     lock.unlock();

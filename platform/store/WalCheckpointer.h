@@ -33,6 +33,9 @@ private:
     void run(std::filesystem::path file);
 
     sqlite3* saver_;
+    /// The log's pages when the last copy was asked for; only the saving connection's thread
+    /// touches it.
+    int pagesAsked_ = 0;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool due_ = false;
