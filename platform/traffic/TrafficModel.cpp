@@ -8,6 +8,9 @@ namespace freerun {
 
 namespace {
 
+// The longest car and gap there is, so a search for what touches a place need look no farther (m).
+constexpr float reach = 30;
+
 // Seconds between a driver's looks at the lanes beside it.
 constexpr float lookInterval = 0.5f;
 // Metres from the end of a lane that ends at which a driver starts to want out of it badly.
@@ -30,11 +33,24 @@ std::optional<std::uint32_t> TrafficModel::add(LaneId lane, float distance, floa
                                                float speedShare, float length) {
     rebuildLanes();
     const float half = length / 2;
-    const auto ahead = leaderOn(lane, distance, half, 0, driver.minimumGap + length);
+    // Anything on the lane itself near enough to touch, level with it included, and whatever is
+    // about to come onto it from the lanes that lead into it.
+    if (crowded(lane, distance, half, driver.minimumGap, 0)) return std::nullopt;
+    for (LaneId from : lanes_.lane(lane).predecessors)
+        for (const Entry& e : onLane_[from])
+            if (distance + lanes_.lane(from).length - e.distance - half - e.length / 2 < driver.minimumGap) return std::nullopt;
+    const auto ahead = leaderOn(lane, distance, half, 0, settings.lookAhead);
     float behind = 0;
     const FlowCar* follower = followerOn(lane, distance, half, behind);
     if ((ahead && ahead->gap < driver.minimumGap) || (follower && behind < follower->driver.minimumGap))
         return std::nullopt;
+    // A car comes in no faster than the one ahead lets it keep its gap, and no slower than the
+    // one behind can brake for comfortably.
+    if (ahead) speed = std::min({speed, driver.equilibriumSpeed(ahead->gap), ahead->speed + std::sqrt(2 * driver.comfortableBraking * ahead->gap)});
+    if (follower) {
+        const float slowest = follower->speed - std::sqrt(2 * follower->driver.comfortableBraking * std::max(0.0f, behind - follower->driver.minimumGap));
+        if (speed < slowest) return std::nullopt;
+    }
     FlowCar c;
     c.id = nextId_++;
     c.lane = lane;
@@ -74,6 +90,18 @@ void TrafficModel::rebuildLanes() {
     for (auto& list : onLane_)
         if (list.size() > 1)
             std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.distance < b.distance; });
+}
+
+bool TrafficModel::crowded(LaneId lane, float distance, float halfLength, float gap, std::uint32_t self) const {
+    // Searched by distance, not by order: far along a long lane two cars may stand at the same
+    // float, and neither is then ahead of the other.
+    const auto& list = onLane_[lane];
+    auto it = std::lower_bound(list.begin(), list.end(), distance - reach, [](const Entry& e, float d) { return e.distance < d; });
+    for (; it != list.end() && it->distance <= distance + reach; ++it) {
+        if (!it->obstacle && cars_[it->index].id == self) continue;
+        if (std::abs(it->distance - distance) - halfLength - it->length / 2 < gap) return true;
+    }
+    return false;
 }
 
 float TrafficModel::mapped(LaneId from, LaneId to, float distance) const {
@@ -129,7 +157,22 @@ const FlowCar* TrafficModel::followerOn(LaneId lane, float distance, float halfL
         gap = distance - it->distance - halfLength - f.length / 2;
         return &f;
     }
-    return nullptr;
+    // None behind on the lane: the nearest coming up the lanes that lead into it.
+    const FlowCar* nearest = nullptr;
+    for (LaneId from : lanes_.lane(lane).predecessors) {
+        const auto& before = onLane_[from];
+        for (auto e = before.rbegin(); e != before.rend(); ++e) {
+            if (e->obstacle) continue;
+            const FlowCar& f = cars_[e->index];
+            const float g = distance + lanes_.lane(from).length - e->distance - halfLength - f.length / 2;
+            if (!nearest || g < gap) {
+                nearest = &f;
+                gap = g;
+            }
+            break;
+        }
+    }
+    return nearest;
 }
 
 std::optional<TrafficModel::Ahead> TrafficModel::aheadOf(const FlowCar& car) const {
@@ -162,7 +205,16 @@ void TrafficModel::step(float dt, const std::vector<LaneObstacle>& obstacles) {
         c.nextLook += lookInterval;
         considerChange(c);
     }
-    for (FlowCar& c : cars_) advance(c, dt);
+    // Whatever happens ahead (a car knocked to a stop, one slowing harder than the driver behind
+    // can brake), no car comes nearer to another than its minimum gap: each moves at most up to
+    // that gap behind what was ahead as the step began, and then no faster than that goes.
+    room_.resize(cars_.size());
+    for (std::size_t i = 0; i < cars_.size(); ++i) {
+        const auto ahead = aheadOf(cars_[i]);
+        room_[i] = ahead ? Ahead{std::max(0.0f, ahead->gap - cars_[i].driver.minimumGap), ahead->speed}
+                         : Ahead{std::numeric_limits<float>::infinity(), 0};
+    }
+    for (std::size_t i = 0; i < cars_.size(); ++i) advance(cars_[i], dt, room_[i]);
 }
 
 void TrafficModel::considerChange(FlowCar& car) {
@@ -202,8 +254,9 @@ void TrafficModel::considerChange(FlowCar& car) {
             wantedSide = side;
             bias += 2 + 4 * std::clamp(1 - toEnd / endingUrgency, 0.0f, 1.0f);
         }
+        if (crowded(*neighbour, d, half, car.driver.minimumGap, car.id)) continue;
         const auto ahead = leaderOn(*neighbour, d, half, car.id, settings.lookAhead);
-        if (ahead && ahead->gap < car.driver.minimumGap * 0.5f) continue;
+        if (ahead && ahead->gap < car.driver.minimumGap) continue;
         FlowCar moved = car;
         moved.lane = *neighbour;
         moved.distance = d;
@@ -213,7 +266,7 @@ void TrafficModel::considerChange(FlowCar& car) {
         const FlowCar* newFollower = followerOn(*neighbour, d, half, gap);
         float followerGain = 0;
         if (newFollower) {
-            if (gap < newFollower->driver.minimumGap * 0.5f) continue;
+            if (gap < newFollower->driver.minimumGap) continue;
             const float after = newFollower->driver.acceleration(newFollower->speed, gap, car.speed);
             if (after < -bolder) continue;
             followerGain += after - newFollower->acceleration;
@@ -244,9 +297,15 @@ void TrafficModel::considerChange(FlowCar& car) {
     car.changeProgress = 0;
     car.signal = best->side;
     car.waited = 0;
+    // The lane it moves into has it from now on, so no other car weighing the same gap in this
+    // step takes it too.
+    auto& list = onLane_[car.lane];
+    const Entry entry{static_cast<std::uint32_t>(&car - cars_.data()), false, car.distance, car.length, car.speed};
+    list.insert(std::upper_bound(list.begin(), list.end(), entry.distance, [](float d, const Entry& e) { return d < e.distance; }),
+                entry);
 }
 
-void TrafficModel::advance(FlowCar& car, float dt) {
+void TrafficModel::advance(FlowCar& car, float dt, const Ahead& room) {
     // Ballistic, and never backwards: a car that would stop within the step stops where it would.
     float a = car.acceleration;
     float moved;
@@ -256,6 +315,10 @@ void TrafficModel::advance(FlowCar& car, float dt) {
     } else {
         moved = car.speed * dt + 0.5f * a * dt * dt;
         car.speed += a * dt;
+    }
+    if (moved > room.gap) {
+        moved = room.gap;
+        car.speed = std::min(car.speed, room.speed);
     }
     if (car.knocked) car.knockedFor += dt;
     if (car.changingFrom) {

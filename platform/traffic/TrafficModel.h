@@ -87,15 +87,20 @@ private:
     std::optional<Ahead> leaderOn(LaneId lane, float distance, float halfLength, std::uint32_t self, float limit) const;
     /// The nearest car behind `distance` on `lane`, with its gap to a car of `halfLength` there.
     const FlowCar* followerOn(LaneId lane, float distance, float halfLength, float& gap) const;
+    /// Whether anything on `lane` but car `self` comes within `gap` of a car of `halfLength` at
+    /// `distance`, before, beside or after it.
+    bool crowded(LaneId lane, float distance, float halfLength, float gap, std::uint32_t self) const;
     float accelerationOf(const FlowCar& car, const std::optional<Ahead>& ahead) const;
     void considerChange(FlowCar& car);
-    void advance(FlowCar& car, float dt);
+    /// Moves a car on, at most `room.gap` metres, and then no faster than `room.speed`.
+    void advance(FlowCar& car, float dt, const Ahead& room);
     float mapped(LaneId from, LaneId to, float distance) const;
 
     const LaneGraph& lanes_;
     std::function<int(int)> random_;
     std::vector<FlowCar> cars_;
     std::vector<LaneObstacle> obstacles_;
+    std::vector<Ahead> room_;
     std::vector<std::vector<Entry>> onLane_;
     std::uint32_t nextId_ = 1;
 };
