@@ -1,4 +1,5 @@
 // One headless frame (1/60 s) of the run scenes with traffic:
+// - FreeRun6 with the traffic flow at each density setting.
 // - FreeRun6 with 64 and 256 cart cars switched on beside the player's car, which holds the
 //   accelerator; beside it, the same scene and bodies with the carts and their switch-offs disabled,
 //   so only the engine and Bullet step them.
@@ -13,6 +14,7 @@
 #include "platform/scenes/ComponentRegistry.h"
 #include "platform/scenes/ProjectFile.h"
 #include "platform/scenes/SceneLoader.h"
+#include "platform/traffic/TrafficFlow.h"
 #include "script/AI/AI_Engine.h"
 #include "script/AI/AI_rotate.h"
 #include "script/AI/Patrol.h"
@@ -27,12 +29,14 @@ struct RunScene {
     ComponentRegistry registry;
     std::unique_ptr<Engine> engine;
 
-    explicit RunScene(const std::string& scene) {
+    /// The flow's density: off unless a benchmark is about it.
+    explicit RunScene(const std::string& scene, int flowDensity = 0) {
         registerPlatformComponents(registry);
         registerGameComponents(registry);
         engine = std::make_unique<Engine>(readProjectFile(FREERUN_CONTENT_DIR "/project.json"), registry,
                                           FREERUN_CONTENT_DIR);
         engine->log().setSink([](const std::string&) {});
+        engine->store().saveInt("TrafficDensity", flowDensity);
         engine->scenes().openNow(scene);
         engine->keyboard().setKey("Z", true);
     }
@@ -87,6 +91,18 @@ void BM_FreeRunAIDriversAndPatrols(benchmark::State& state, bool game) {
     for (auto _ : state) run.frames(1);
     state.SetLabel(game ? "drivers and patrols running" : "bodies and agents alone");
 }
+
+// A whole frame of FreeRun6 with the traffic flow at each setting (0 off, 1 light, 2 normal,
+// 3 heavy) around the player's car driving on the circuit. The goal: the normal flow's frame
+// under 3 ms.
+void BM_FreeRun6Flow(benchmark::State& state) {
+    RunScene run("FreeRun6", static_cast<int>(state.range(0)));
+    run.frames(120);
+    for (auto _ : state) run.frames(1);
+    const auto flows = run.engine->findAll<TrafficFlow>();
+    state.counters["flowCars"] = flows.empty() ? 0 : flows.front()->carCount();
+}
+BENCHMARK(BM_FreeRun6Flow)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 void BM_CartsRunning(benchmark::State& s) { BM_FreeRun6CartCars(s, true); }
 void BM_CartsBodiesAlone(benchmark::State& s) { BM_FreeRun6CartCars(s, false); }

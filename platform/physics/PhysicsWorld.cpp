@@ -69,14 +69,25 @@ bool containsPoint(const btCollisionShape& shape, const btTransform& where, cons
     }
 }
 
-/// Keeps a body's own compound and riding triggers apart, and the broadphase groups.
+/// Whether an object neither moves by forces nor senses overlaps: a kinematic body or a fixed
+/// collider, which nothing can push and which hit nothing but moving bodies and triggers.
+bool movesOnlyWhereItIsPut(const btCollisionObject& o) {
+    return o.isStaticOrKinematicObject() && !(o.getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+}
+
+/// Keeps a body's own compound and riding triggers apart, and the broadphase groups. Two objects
+/// that only move where they are put never touch: a kinematic car over a deck or past another
+/// kinematic car makes no contact, so the pair is never made.
 struct OverlapFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
         if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
             !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
             return false;
-        auto* oa = ownerOf(static_cast<btCollisionObject*>(a->m_clientObject));
-        auto* ob = ownerOf(static_cast<btCollisionObject*>(b->m_clientObject));
+        auto& objectA = *static_cast<btCollisionObject*>(a->m_clientObject);
+        auto& objectB = *static_cast<btCollisionObject*>(b->m_clientObject);
+        if (movesOnlyWhereItIsPut(objectA) && movesOnlyWhereItIsPut(objectB)) return false;
+        auto* oa = ownerOf(&objectA);
+        auto* ob = ownerOf(&objectB);
         return !(oa && ob && oa->body && oa->body == ob->body);
     }
 };
@@ -348,6 +359,12 @@ void PhysicsWorld::settle() {
         }
         o.setCollisionFlags(flags);
         w.world.addCollisionObject(&o, group, mask);
+        // A fixed collider's bounds change only where it is moved (pushTransforms), not in each
+        // step; they get the same contact margin as the step would give them.
+        if (!c->isTrigger && !body) {
+            o.setActivationState(ISLAND_SLEEPING);
+            w.world.updateSingleAabb(&o);
+        }
         if (body) body->state_->triggers.push_back(c);
         w.freeColliders[c] = std::move(free);
         w.freeOrder.push_back(c);

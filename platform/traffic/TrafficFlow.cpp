@@ -38,6 +38,12 @@ constexpr float wheelRadius = 0.33f;
 // The length of a car whose template has no BoxCollider.
 constexpr float defaultLength = 4.5f;
 constexpr float degrees = 180 / std::numbers::pi_v<float>;
+// A car farther than this from the camera, a few pixels tall, is put in its place only every
+// few steps, each on a step of its own, so the far traffic costs a share of the near.
+constexpr float everyStepWithin = 400;
+constexpr std::uint32_t farStepsApart = 3;
+// Only a car this near the player can be touching it.
+constexpr float touchReach = 15;
 
 float flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -120,8 +126,20 @@ void TrafficFlow::onStep() {
     }
     model_->step(engine().time().deltaTime(), obstacles());
     knockWhereHit();
-    for (Body& body : bodies_)
+    ++steps_;
+    for (Body& body : bodies_) {
+        body.sincePlaced += engine().time().deltaTime();
+        const bool far = flat(body.at, eye) > everyStepWithin;
+        if (far && (steps_ + body.car) % farStepsApart != 0) continue;
         if (const FlowCar* car = model_->car(body.car)) place(body, *car);
+    }
+}
+
+std::vector<Vec3> TrafficFlow::positions() const {
+    std::vector<Vec3> at;
+    at.reserve(bodies_.size());
+    for (const Body& body : bodies_) at.push_back(body.at);
+    return at;
 }
 
 bool TrafficFlow::seen(Vec3 point) const {
@@ -214,7 +232,10 @@ void TrafficFlow::knockWhereHit() {
     const GameObject* player = engine().findActiveTagged("Player");
     if (!player) return;
     const Vec3 p = player->transform().position();
-    for (const FlowCar& car : model_->cars()) {
+    for (const Body& body : bodies_) {
+        const FlowCar* flowCar = model_->car(body.car);
+        if (!flowCar || ((body.at - p).magnitude() > touchReach && !flowCar->knocked)) continue;
+        const FlowCar& car = *flowCar;
         const LanePose pose = model_->poseOf(car);
         const Vec3 d = p - pose.position;
         const float along = std::abs(Vec3::dot(d, pose.forward)), across = std::abs(Vec3::dot(d, pose.right));
@@ -231,7 +252,9 @@ void TrafficFlow::place(Body& body, const FlowCar& car) {
     const float pitch = -std::asin(std::clamp(pose.forward.y, -1.0f, 1.0f)) * degrees;
     body.rigidbody->setPosition(pose.position);
     body.rigidbody->setRotation(Quat::euler({pitch, pose.yawDegrees, 0}));
-    body.wheelTurn += car.speed * engine().time().deltaTime() / wheelRadius * degrees;
+    body.at = pose.position;
+    body.wheelTurn += car.speed * body.sincePlaced / wheelRadius * degrees;
+    body.sincePlaced = 0;
     body.wheelTurn = std::fmod(body.wheelTurn, 360.0f);
     GameObject& o = *body.object;
     for (auto& child : o.children())

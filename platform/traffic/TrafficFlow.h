@@ -48,6 +48,8 @@ public:
     void Heavy();
 
     const TrafficModel* model() const { return model_.get(); }
+    /// Where each of the flow's cars was last put, as of the last physics step.
+    std::vector<Vec3> positions() const;
     int carCount() const { return model_ ? static_cast<int>(model_->cars().size()) : 0; }
 
 protected:
@@ -63,6 +65,9 @@ private:
         Ref<AudioSource> sound;
         std::size_t kind = 0;
         float wheelTurn = 0;
+        /// Where it was last put, and the seconds since.
+        Vec3 at;
+        float sincePlaced = 0;
     };
     void choose(int level);
     float perKilometre() const;
@@ -97,6 +102,7 @@ private:
     std::vector<float> kindLengths_;
     float sinceLook_ = 0;
     bool filled_ = false;
+    std::uint32_t steps_ = 0;
 };
 
 }  // namespace freerun

@@ -20,6 +20,9 @@ namespace {
 constexpr float segmentMetres = 40;
 /// Decks within this height of the car count as its own level.
 constexpr float ownLevelMetres = 4;
+// How far the car goes, or climbs, before the map looks again for what is within its reach.
+constexpr float lookAgainMetres = 50;
+constexpr float lookAgainClimb = 1;
 constexpr float laneWidthUnits = 2;
 constexpr float trafficDotUnits = 4;
 constexpr float startMarkerUnits = 7;
@@ -91,6 +94,28 @@ void MiniMap::onFrame() {
          traffic_.of(engine()));
 }
 
+bool MiniMap::ownLevel(const Segment& segment, Vec3 car) {
+    return std::abs((segment.from.y + segment.to.y) / 2 - car.y) < ownLevelMetres;
+}
+
+const std::vector<const MiniMap::Segment*>& MiniMap::nearSegments(const LaneGraph& lanes, Vec3 car) {
+    if (nearFound_ && squaredFlat(car, nearFor_) < lookAgainMetres * lookAgainMetres &&
+        std::abs(car.y - nearFor_.y) < lookAgainClimb && segmentsFor_ == &lanes)
+        return near_;
+    nearFound_ = true;
+    nearFor_ = car;
+    // The square's corners, and as far again as the car may go before the next look.
+    const float reach = range * std::numbers::sqrt2_v<float> + lookAgainMetres;
+    near_.clear();
+    for (const Segment& s : segmentsOf(lanes))
+        if (squaredFlat(s.from, car) < reach * reach || squaredFlat(s.to, car) < reach * reach) near_.push_back(&s);
+    std::stable_sort(near_.begin(), near_.end(), [&](const Segment* a, const Segment* b) {
+        if (ownLevel(*a, car) != ownLevel(*b, car)) return !ownLevel(*a, car);
+        return a->from.y + a->to.y < b->from.y + b->to.y;
+    });
+    return near_;
+}
+
 void MiniMap::draw(const LaneGraph& lanes, Vec3 car, float yawDegrees, const std::vector<Vec3>& traffic) {
     const Rect area = drawing->gameObject().getComponent<RectTransform>()->rect();
     centre_ = car;
@@ -100,18 +125,9 @@ void MiniMap::draw(const LaneGraph& lanes, Vec3 car, float yawDegrees, const std
     sin_ = std::sin(turn);
     drawing->clear();
 
-    // What lies within reach, lower decks first and the car's own level last, over them.
-    const float reach2 = range * range * 2;
-    std::vector<const Segment*> near;
-    for (const Segment& s : segmentsOf(lanes))
-        if (squaredFlat(s.from, car) < reach2 || squaredFlat(s.to, car) < reach2) near.push_back(&s);
-    auto ownLevel = [&](const Segment* s) { return std::abs((s->from.y + s->to.y) / 2 - car.y) < ownLevelMetres; };
-    std::stable_sort(near.begin(), near.end(), [&](const Segment* a, const Segment* b) {
-        if (ownLevel(a) != ownLevel(b)) return !ownLevel(a);
-        return a->from.y + a->to.y < b->from.y + b->to.y;
-    });
+    const auto& near = nearSegments(lanes, car);
     for (const Segment* s : near)
-        drawing->stroke(onMap(s->from), onMap(s->to), laneWidthUnits, ownLevel(s) ? ownLevelColor : otherLevelColor);
+        drawing->stroke(onMap(s->from), onMap(s->to), laneWidthUnits, ownLevel(*s, nearFor_) ? ownLevelColor : otherLevelColor);
     laneStrokes_ = static_cast<int>(near.size());
 
     const float range2 = range * range;

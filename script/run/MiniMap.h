@@ -59,11 +59,19 @@ private:
     };
     /// Every lane as a chain of points a few tens of metres apart, made once for a graph.
     const std::vector<Segment>& segmentsOf(const LaneGraph& lanes);
+    /// Whether a segment lies at about the car's height, on its own level of the decks.
+    static bool ownLevel(const Segment& segment, Vec3 car);
     /// Where a world point lands on the map, in canvas units from its centre.
     Vec2 onMap(Vec3 point) const;
 
+    /// The segments within reach of `car`, lower decks first and the car's own level last,
+    /// looked for again only once the car has moved on some way or changed level.
+    const std::vector<const Segment*>& nearSegments(const LaneGraph& lanes, Vec3 car);
     const LaneGraph* segmentsFor_ = nullptr;
     std::vector<Segment> segments_;
+    std::vector<const Segment*> near_;
+    Vec3 nearFor_;
+    bool nearFound_ = false;
     Vec3 centre_{};
     float cos_ = 1, sin_ = 0, scale_ = 1;
     bool mWasDown_ = false;

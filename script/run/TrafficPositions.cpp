@@ -27,8 +27,8 @@ std::vector<Vec3> TrafficPositions::of(Engine& engine) {
     for (const Ref<Component>& d : drivers_)
         if (d && d->isActiveAndEnabled()) at.push_back(d->transform().position());
     for (const Ref<TrafficFlow>& f : flows_)
-        if (f && f->isActiveAndEnabled() && f->model())
-            for (const FlowCar& car : f->model()->cars()) at.push_back(f->model()->poseOf(car).position);
+        if (f && f->isActiveAndEnabled())
+            for (Vec3 car : f->positions()) at.push_back(car);
     return at;
 }
 
