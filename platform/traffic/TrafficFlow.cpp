@@ -29,6 +29,10 @@ constexpr float sampleSpacing = 100;
 // than this share of the radius beyond it.
 constexpr float nearestSpawn = 80;
 constexpr float keepBeyond = 1.25f;
+// While the flow is short of its density it brings in at most this many cars a step, out of the
+// tries it makes.
+constexpr int spawnsPerStep = 30;
+constexpr int fillTries = 120;
 // The widest window the view may be drawn in: seen is what a 21:9 window would show.
 constexpr float widestAspect = 2.4f;
 // A knocked car drives on this many seconds after the player is this far away.
@@ -123,6 +127,8 @@ void TrafficFlow::onStep() {
         findObstacles();
         keepDensity(eye);
         filled_ = true;
+    } else if (filling_) {
+        keepDensity(eye);
     }
     model_->step(engine().time().deltaTime(), obstacles());
     knockWhereHit();
@@ -156,33 +162,43 @@ void TrafficFlow::keepDensity(Vec3 eye) {
     // Take away what the camera has left far behind.
     for (std::size_t i = bodies_.size(); i-- > 0;) {
         const FlowCar* car = model_->car(bodies_[i].car);
-        const Vec3 at = car ? model_->poseOf(*car).position : Vec3{};
+        const Vec3 at = bodies_[i].at;
         const bool stranded = car && car->speed < 0.1f && lanes_->lane(car->lane).successors.empty();
         if (!car || ((flat(at, eye) > radius * keepBeyond || stranded || density == 0) && !seen(at))) {
             if (car) model_->remove(car->id);
             releaseBody(i);
         }
     }
+    const bool wasFilling = filling_;
+    filling_ = false;
     const float wanted = perKilometre();
     if (wanted <= 0) return;
     // The stretches of lane within reach, a point every 100 m.
+    if (lanePoints_.empty())
+        for (const LaneGraph::Lane& lane : lanes_->lanes())
+            for (float d = sampleSpacing / 2; d < lane.length; d += sampleSpacing)
+                lanePoints_.push_back({lane.id, d, lanes_->pose(lane.id, d).position});
     std::vector<std::pair<LaneId, float>> near;
-    for (const LaneGraph::Lane& lane : lanes_->lanes())
-        for (float d = sampleSpacing / 2; d < lane.length; d += sampleSpacing)
-            if (flat(lanes_->pose(lane.id, d).position, eye) < radius) near.push_back({lane.id, d});
+    for (const LanePoint& point : lanePoints_)
+        if (flat(point.at, eye) < radius) near.push_back({point.lane, point.distance});
     int inReach = 0;
-    for (const FlowCar& car : model_->cars())
-        if (flat(model_->poseOf(car).position, eye) < radius) ++inReach;
+    for (const Body& body : bodies_)
+        if (flat(body.at, eye) < radius) ++inReach;
     const int target = static_cast<int>(wanted * static_cast<float>(near.size()) * sampleSpacing / 1000);
     IntelligentDriver driver;
     const float spacing = 1000 / wanted;
-    // At the start everything is placed at once, before a picture is shown; later only out of sight.
-    const int tries = filled_ ? 12 : target * 3;
+    // At the start the cars in view are all placed at once, before a picture is shown; those out
+    // of sight, as later ever, come a few dozen a step, so no frame makes them all.
+    const bool first = !filled_;
+    const int tries = first ? target * 3 : wasFilling ? fillTries : 12;
+    int outOfSight = spawnsPerStep;
     for (int attempt = 0; attempt < tries && inReach < target && !near.empty(); ++attempt) {
         const auto [lane, along] = near[static_cast<std::size_t>(engine().random().range(0, static_cast<int>(near.size())))];
         const float d = std::clamp(along + static_cast<float>(engine().random().range(-50, 50)), 0.0f, lanes_->lane(lane).length);
         const Vec3 at = lanes_->pose(lane, d).position;
-        if (flat(at, eye) < nearestSpawn || (filled_ && seen(at))) continue;
+        if (flat(at, eye) < nearestSpawn) continue;
+        const bool inView = seen(at);
+        if (inView ? !first : outOfSight == 0) continue;
         const std::size_t kind = static_cast<std::size_t>(engine().random().range(0, static_cast<int>(cars.size())));
         const float length = lengthOf(kind);
         const float share = (0.8f + 0.05f * static_cast<float>(engine().random().range(0, 7))) * (length >= 7 ? 0.85f : 1.0f);
@@ -194,7 +210,9 @@ void TrafficFlow::keepDensity(Vec3 eye) {
         if (!id) continue;
         spawnBody(*id, kind);
         ++inReach;
+        if (!inView) --outOfSight;
     }
+    filling_ = inReach < target && outOfSight == 0;
 }
 
 void TrafficFlow::findObstacles() {

@@ -100,8 +100,17 @@ private:
     };
     std::vector<Obstacle> obstacles_;
     std::vector<float> kindLengths_;
+    /// A point every 100 m of each lane, where the flow looks for lanes near the camera.
+    struct LanePoint {
+        LaneId lane;
+        float distance;
+        Vec3 at;
+    };
+    std::vector<LanePoint> lanePoints_;
     float sinceLook_ = 0;
     bool filled_ = false;
+    /// Still short of the density with cars left to bring in: it looks again next step.
+    bool filling_ = false;
     std::uint32_t steps_ = 0;
 };
 
