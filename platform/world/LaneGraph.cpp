@@ -42,8 +42,10 @@ LanePose LaneGraph::pose(LaneId id, float distance) const {
     const auto& section = road.sections()[track.section];
     const int number = lanes_[id].number;
     const double s = sAt(track, distance);
+    const OpenDriveRoad::Frame frame = road.frame(s);
+    const Vec3d here = frame.point + frame.left * road.centre(section, number, s);
     auto at = [&](double along) {
-        return road.position(along, road.centre(section, number, along));
+        return along == s ? here : road.position(along, road.centre(section, number, along));
     };
     // A central difference, or at a section's ends (where the lane's shape may change) a
     // one-sided one of the same order that stays inside the section.
@@ -55,10 +57,9 @@ LanePose LaneGraph::pose(LaneId id, float distance) const {
     else
         forward = (at(std::min(section.end, s + headingSpan)) - at(std::max(section.start, s - headingSpan))).normalized();
     if (!track.alongS) forward = -forward;
-    const OpenDriveRoad::Frame frame = road.frame(s);
     const Vec3d up = (frame.up - forward * Vec3d::dot(frame.up, forward)).normalized();
     LanePose pose;
-    pose.position = at(s).toFloat();
+    pose.position = here.toFloat();
     pose.forward = forward.toFloat();
     pose.up = up.toFloat();
     // y up and z forward make the world left-handed: up × forward points right.
