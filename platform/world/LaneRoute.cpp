@@ -111,6 +111,15 @@ std::pair<std::size_t, float> LaneRoute::locate(float metres) const {
     return {index, std::clamp(s.from + (metres - starts_[index]), s.from, s.to)};
 }
 
+bool LaneRoute::movesAcrossAfter(std::size_t index) const {
+    if (index + 1 >= stretches_.size()) return false;
+    const Stretch& here = stretches_[index];
+    const Stretch& next = stretches_[index + 1];
+    const auto& successors = graph_.lane(here.lane).successors;
+    return next.from > 0 || here.to < graph_.lane(here.lane).length ||
+           std::find(successors.begin(), successors.end(), next.lane) == successors.end();
+}
+
 LanePose LaneRoute::pose(float metres) const {
     if (stretches_.empty()) return graph_.pose(lane_, at_);
     const auto [index, distance] = locate(metres);

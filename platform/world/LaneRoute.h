@@ -58,6 +58,10 @@ public:
     LanePose pose(float metres) const;
     /// Metres along the way at which stretch `index` begins.
     float startOf(std::size_t index) const { return starts_[index]; }
+    /// Whether the way moves across from stretch `index` into the next one rather than going on
+    /// to a successor.
+    bool movesAcrossAfter(std::size_t index) const;
+    const LaneGraph& graph() const { return graph_; }
 
 private:
     /// A move across the way will make on the lane it is on.

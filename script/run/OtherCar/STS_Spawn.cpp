@@ -11,6 +11,6 @@ const FieldTable& STS_Spawn::fields() {
     return table;
 }
 
-void STS_Spawn::onStart() { engine().scenes().instantiate(otherCar1.name, {-2563, 122.14f, 3729}, {0, 52, 0}); }
+void STS_Spawn::onStart() { engine().scenes().instantiate(otherCar1.name, spot, turn); }
 
 }  // namespace freerun

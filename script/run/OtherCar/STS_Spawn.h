@@ -2,6 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/TemplateRef.h"
+#include "platform/core/Vec3.h"
 
 namespace freerun {
 
@@ -13,6 +14,10 @@ public:
 
     /// Template of the car to copy.
     TemplateRef otherCar1;
+
+    /// Where the copy stands, and its Euler rotation in degrees.
+    static constexpr Vec3 spot{-2563, 122.14f, 3729};
+    static constexpr Vec3 turn{0, 52, 0};
 
 protected:
     void onStart() override;

@@ -38,6 +38,8 @@ TEST_F(LaneRouteOnRamp, MovesOffATaperOntoTheMotorwayAndEndsWhereTheLanesEnd) {
     EXPECT_FLOAT_EQ(s[2].from, 0);
     EXPECT_FLOAT_EQ(s[2].to, graph.lane(lane("12", -2)).length);
     EXPECT_NEAR(route.length(), 100 + (200 - s[1].from) + 300, 1e-3f);
+    EXPECT_TRUE(route.movesAcrossAfter(0));
+    EXPECT_FALSE(route.movesAcrossAfter(1));
 
     // Read by metres along it: the end of one stretch is the start of the next.
     EXPECT_EQ(route.locate(route.startOf(2)).first, 2u);
