@@ -34,6 +34,7 @@
 #include "platform/ui/ToggleGroup.h"
 #include "platform/world/LaneStart.h"
 #include "platform/world/RoadNetwork.h"
+#include "platform/world/RoadView.h"
 
 namespace freerun {
 
@@ -67,6 +68,7 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<WheelModel>();
     registry.add<RoadNetwork>();
     registry.add<LaneStart>();
+    registry.add<RoadView>();
     registry.add<CartTrack>();
     registry.add<Cart>();
     registry.add<NavMeshSurface>();

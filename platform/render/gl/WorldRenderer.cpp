@@ -13,6 +13,8 @@
 #include "platform/render/Interpolation.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/WorldLines.h"
+#include "platform/render/gl/LinePass.h"
 #include "platform/render/gl/Mat4.h"
 #include "platform/render/gl/MeshBuffers.h"
 #include "platform/render/gl/MeshCache.h"
@@ -130,6 +132,7 @@ void WorldRenderer::draw(int width, int height) {
         sky_ = std::make_unique<SkyPass>();
         meshProgram_ = std::make_unique<ShaderProgram>("world meshes", meshVertexSource, meshFragmentSource);
         meshes_ = std::make_unique<MeshCache>();
+        lines_ = std::make_unique<LinePass>();
     }
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const Scene* scene = engine_.activeScene();
@@ -202,6 +205,7 @@ void WorldRenderer::drawMeshes(const Camera& camera, const SkyMaterial& sky, flo
         buffers.draw();
         if (buffers.decal()) glDisable(GL_POLYGON_OFFSET_FILL);
     }
+    lines_->draw(engine_.system<WorldLines>(), viewProjection.data());
 }
 
 }  // namespace freerun

@@ -7,6 +7,7 @@ namespace freerun {
 
 class Camera;
 class Engine;
+class LinePass;
 class MeshCache;
 class ShaderProgram;
 class SkyPass;
@@ -14,7 +15,7 @@ struct SkyMaterial;
 
 /// Draws the open scenes through the main camera with OpenGL 3.3 core: the active scene's sky
 /// behind everything, then every active renderer's mesh in its vertex colours, lit by the active
-/// lights. Its GL objects are made at the first draw; it must be destroyed with that context
+/// lights, then the world lines of debug views (WorldLines). Its GL objects are made at the first draw; it must be destroyed with that context
 /// current.
 class WorldRenderer {
 public:
@@ -37,6 +38,7 @@ private:
     std::unique_ptr<SkyPass> sky_;
     std::unique_ptr<ShaderProgram> meshProgram_;
     std::unique_ptr<MeshCache> meshes_;
+    std::unique_ptr<LinePass> lines_;
 };
 
 }  // namespace freerun
