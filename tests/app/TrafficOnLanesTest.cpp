@@ -110,9 +110,10 @@ LanePoint laneUnder(const LaneGraph& graph, const StartPosSelect::Start& start) 
     return fit ? fit->at : LanePoint{};
 }
 
+/// The touch-control run as it opens, the flow off: its cars set off the volumes any car does.
 class TouchRunTraffic : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { run = new ShippedScene("FreeRun6"); }
+    static void SetUpTestSuite() { run = new ShippedScene("FreeRun6", {ShippedScene::noFlow}); }
     static void TearDownTestSuite() { delete run; }
     static inline ShippedScene* run = nullptr;
 };

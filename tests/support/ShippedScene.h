@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/PlatformComponents.h"
@@ -18,14 +17,26 @@ namespace freerun::test {
 /// A shipped scene open in an engine of its own, with the game's components and the settings
 /// `prefs` saved before it opened (in memory), one frame run so that every start hook has run.
 struct ShippedScene {
+    /// A setting saved as a float, or as an integer when `whole`.
+    struct Pref {
+        std::string key;
+        float value = 0;
+        bool whole = false;
+    };
+    /// The traffic flow's density setting at Off: no flow cars on the lanes.
+    static inline const Pref noFlow{"TrafficDensity", 0, true};
+
     ComponentRegistry registry;
     std::unique_ptr<Engine> engine;
 
-    explicit ShippedScene(const std::string& scene, const std::vector<std::pair<std::string, float>>& prefs = {}) {
+    explicit ShippedScene(const std::string& scene, const std::vector<Pref>& prefs = {}) {
         registerPlatformComponents(registry);
         registerGameComponents(registry);
         engine = std::make_unique<Engine>(readProjectFile(FREERUN_CONTENT_DIR "/project.json"), registry, FREERUN_CONTENT_DIR);
-        for (const auto& [key, value] : prefs) engine->store().saveFloat(key, value);
+        for (const Pref& pref : prefs) {
+            if (pref.whole) engine->store().saveInt(pref.key, static_cast<int>(pref.value));
+            else engine->store().saveFloat(pref.key, pref.value);
+        }
         engine->scenes().openNow(scene);
         engine->frame(0.02);
     }
