@@ -12,10 +12,11 @@ namespace {
 
 class AcceleratorAlone : public ::testing::TestWithParam<std::size_t> {};
 
-/// GO held and nothing else, among the traffic: the car runs into the barriers and grinds along
-/// them, and they hold it on the deck the whole time, the right way up.
+/// GO held and nothing else, among the scene's own traffic groups but with the flow off (its
+/// cars would stop in the car's way and hold it there): the car runs into the barriers and grinds
+/// along them, and they hold it on the deck the whole time, the right way up.
 TEST_P(AcceleratorAlone, ForThreeMinutesFromEachStartKeepsTheCarOnTheDeckAndUpright) {
-    CourseStartRun r(GetParam());
+    CourseStartRun r(GetParam(), {ShippedScene::noFlow});
     r.run.engine->system<PointerInput>().pressObject(r.run.find("/HUD/Accel"));
     int offDeck = 0, tipped = 0;
     float lowest = r.car.transform().position().y, highest = lowest;

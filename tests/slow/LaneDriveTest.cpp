@@ -23,12 +23,15 @@ std::string where(Vec3 p) {
     return s.str();
 }
 
-/// The run with no authored traffic: the follower looks at the lanes alone, as a driver with the
-/// roads to themselves, and would run into the cars of a group it passes.
-void clearTheTraffic(CourseStartRun& r) {
-    r.run.find("/Traffic").setActive(false);
-    r.run.find("/TrafficCar").setActive(false);
-}
+/// The run from course start `start` with no traffic, the flow off and the authored traffic
+/// switched off: the follower looks at the lanes alone, as a driver with the roads to themselves,
+/// and would run into the cars it catches up with.
+struct EmptyRoads : CourseStartRun {
+    explicit EmptyRoads(std::size_t start) : CourseStartRun(start, {ShippedScene::noFlow}) {
+        run.find("/Traffic").setActive(false);
+        run.find("/TrafficCar").setActive(false);
+    }
+};
 
 /// Drives the follower until `done` says so, checking every 0.2 s that a ray finds the deck under
 /// every wheel, that the car is upright and in its lane (but where its way moves across), and that
@@ -71,8 +74,7 @@ void driveAndCheck(CourseStartRun& r, LaneFollower& driver, float seconds, Done 
 class FromEachStart : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(FromEachStart, FiveKilometresChoosingTheWayAtRandomStayOnTheLanesAtTheirSpeeds) {
-    CourseStartRun r(GetParam());
-    clearTheTraffic(r);
+    EmptyRoads r(GetParam());
     std::mt19937 chance(1800 + static_cast<unsigned>(GetParam()));
     LaneRoute::Choices choices;
     choices.move = [&](LaneId) {
@@ -101,8 +103,7 @@ struct Ring {
 class RoundEachRing : public ::testing::TestWithParam<Ring> {};
 
 TEST_P(RoundEachRing, ALapInLaneComesBackToTheStart) {
-    CourseStartRun r(GetParam().start);
-    clearTheTraffic(r);
+    EmptyRoads r(GetParam().start);
     const Vec3 start = r.car.transform().position();
     LaneFollower driver(*r.run.engine, r.run.lanes(), r.car);
     // The lap: where the way, in lane all round, comes back to the lane it began on.

@@ -2,23 +2,24 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "script/run/StartPosSelect.h"
 #include "tests/support/ShippedScene.h"
 
 namespace freerun::test {
 
-/// The touch-control run with its FC put at one of the thirteen course starts by that start's
-/// key, as a player would, and settled on its springs.
+/// The touch-control run, with the settings `prefs`, its FC put at one of the thirteen course
+/// starts by that start's key, as a player would, and settled on its springs.
 struct CourseStartRun {
     /// The starts' keys, in the order of StartPosSelect::starts().
     static constexpr const char* keys = "SDFGHJKLXCVBN";
 
-    ShippedScene run{"FreeRun6"};
+    ShippedScene run;
     GameObject& car = run.find("/FC");
     GameObject& roads = run.find("/Expressway");
 
-    explicit CourseStartRun(std::size_t start) {
+    explicit CourseStartRun(std::size_t start, const std::vector<ShippedScene::Pref>& prefs = {}) : run("FreeRun6", prefs) {
         const std::string key(1, keys[start]);
         run.engine->keyboard().setKey(key, true);
         run.frames(1);
