@@ -16,7 +16,9 @@
 namespace freerun::test {
 namespace {
 
-/// The shipped FreeRun6 scene with its FC car, which each case puts at a start.
+/// The shipped FreeRun6 scene with its FC car, which each case puts at a start, among the scene's
+/// own traffic groups. The flow is off: its cars would run into the car put down in their lane,
+/// stop in its way, and set off the volumes any car does, switching the groups on at random.
 class StartsOnTheRoads : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -24,6 +26,7 @@ protected:
         registerPlatformComponents(*registry);
         registerGameComponents(*registry);
         engine = new Engine(readProjectFile(FREERUN_CONTENT_DIR "/project.json"), *registry, FREERUN_CONTENT_DIR);
+        engine->store().saveInt("TrafficDensity", 0);
         engine->scenes().openNow("FreeRun6");
         engine->frame(0.02);
     }
