@@ -31,6 +31,9 @@ public:
     /// Whether the shape can only stand fixed in the world (a mesh, a set of boxes): under a
     /// rigid body it stays where it is rather than moving with it.
     virtual bool fixedOnly() const { return false; }
+    /// Whether a wheel may roll on it. Walls and posts are met by the car's body alone: a wheel
+    /// that came to stand on a barrier's top as the body pressed into it would lift the car over.
+    virtual bool carriesWheels() const { return true; }
 
 protected:
     void onEnabled() override;

@@ -20,6 +20,7 @@ public:
     const std::shared_ptr<const PreparedBoxes>& boxes() const { return boxes_; }
 
     bool fixedOnly() const override { return true; }
+    bool carriesWheels() const override { return false; }
     std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
 
 private:

@@ -45,6 +45,10 @@ bool finite(const btRigidBody& rb) {
 }
 bool sameQuat(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
 
+// A car's body slides along a wall or a post it is pressed against, as along a steel rail, rather
+// than being gripped and rolled over it.
+constexpr btScalar wallFriction = 0.3f;
+
 const CollisionOwner* ownerOf(const btCollisionObject* o) {
     return static_cast<const CollisionOwner*>(o->getUserPointer());
 }
@@ -358,6 +362,7 @@ void PhysicsWorld::settle() {
             o.setActivationState(DISABLE_DEACTIVATION);
         }
         o.setCollisionFlags(flags);
+        if (!c->carriesWheels()) o.setFriction(wallFriction);
         w.world.addCollisionObject(&o, group, mask);
         // A fixed collider's bounds change only where it is moved (pushTransforms), not in each
         // step; they get the same contact margin as the step would give them.
@@ -487,9 +492,12 @@ void PhysicsWorld::driveWheels(float step) {
             btVector3 mount = pose * toBullet(wheel->mount_);
             btScalar reach = wheel->suspensionDistance + wheel->radius;
             btVector3 end = mount - up * reach;
-            auto ray = RayCaster::cast(w.world, mount, end, [&rb](const btCollisionObject& o, int,
+            auto ray = RayCaster::cast(w.world, mount, end, [&rb](const btCollisionObject& o, int part,
                                                                    const btCollisionShape&, const btTransform&) {
-                return &o != &rb && o.hasContactResponse();
+                if (&o == &rb || !o.hasContactResponse()) return false;
+                const CollisionOwner* owner = ownerOf(&o);
+                const Collider* hit = owner ? owner->colliderAt(part) : nullptr;
+                return !hit || hit->carriesWheels();
             });
             wheel->grounded_ = ray.has_value();
             wheel->compression_ = 0;
