@@ -1,5 +1,6 @@
 // A soak of a run scene: an hour of game time (or --minutes N) of FreeRun6 or FreeRunAI, headless
-// at 60 frames a second, with a driver that holds the accelerator and steers for the road ahead.
+// at 50 frames a second (a physics step each), with the lane follower of the tests at the wheel:
+// it drives the expressway on the real buttons, taking the splits at random.
 // Not a test: it takes minutes. It reports the process's memory at five minutes and at the end,
 // whether any body went non-finite, and whether the car ever left the deck.
 //
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -28,14 +30,12 @@
 #include "platform/world/RoadNetwork.h"
 #include "script/GameComponents.h"
 #include "script/run/touchDRIVE2.h"
+#include "tests/support/LaneFollower.h"
 
 namespace freerun {
 namespace {
 
-constexpr double frameTime = 1.0 / 60;
-// How far ahead on its road the driver aims, and how far off that line it lets the nose point.
-constexpr float lookAhead = 25;
-constexpr float deadBandDegrees = 2;
+constexpr double frameTime = 0.02;
 
 /// The process's resident memory now, in megabytes (VmRSS).
 double residentMegabytes() {
@@ -53,77 +53,12 @@ double peakMegabytes() {
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-/// Holds the accelerator and steers for a point on the nearest road ahead.
-class Driver {
-public:
-    Driver(touchDRIVE2& car, const RoadNetwork& roads) : car_(car), roads_(roads) {
-        for (const RoadBuilder::Road& road : roads.builtRoads())
-            for (const RoadBuilder::Frame& f : road.frames) sections_.push_back({&road, f.distance, world(f.centre)});
-        car_.AccelButtonDown();
-    }
-
-    void steer() {
-        const Transform& t = car_.transform();
-        const Vec3 at = t.position();
-        const Section* nearest = nullptr;
-        float nearestSquared = 1e30f;
-        for (const Section& s : sections_) {
-            Vec3 d = s.centre - at;
-            float squared = d.x * d.x + d.y * d.y + d.z * d.z;
-            if (squared < nearestSquared) {
-                nearestSquared = squared;
-                nearest = &s;
-            }
-        }
-        if (!nearest) return;
-        // Something in the way (a traffic car in its lane): another lane.
-        auto ahead = PhysicsWorld::of(car_.engine()).raycast(at + Vec3{0, 0.5f, 0} + t.forward() * 2.5f, t.forward(),
-                                                             lookAhead);
-        const bool blocked = ahead && !onRoad(ahead->collider->gameObject());
-        if (blocked && !wasBlocked_) lane_ = lane_ == 0 ? 1 : -lane_;
-        wasBlocked_ = blocked;
-        // Ahead along the road the way the car faces, in the chosen lane.
-        const RoadBuilder::Frame here = nearest->road->at(nearest->distance);
-        Vec3 forward = roads_.transform().rotation() * here.forward;
-        float along = forward.x * t.forward().x + forward.z * t.forward().z >= 0 ? lookAhead : -lookAhead;
-        const RoadBuilder::Frame there = nearest->road->at(nearest->distance + along);
-        const float laneWidth = nearest->road->width / static_cast<float>(std::max(1, nearest->road->lanes));
-        const float side = along > 0 ? 1.0f : -1.0f;
-        Vec3 to = world(there.centre + there.right * (side * static_cast<float>(lane_) * laneWidth)) - at;
-        float bearing = std::atan2(to.x, to.z) - std::atan2(t.forward().x, t.forward().z);
-        bearing = std::remainder(bearing, 2 * 3.14159265f) * 180 / 3.14159265f;
-        hold(bearing > deadBandDegrees, bearing < -deadBandDegrees);
-    }
-
-private:
-    struct Section {
-        const RoadBuilder::Road* road;
-        float distance;
-        Vec3 centre;
-    };
-
-    Vec3 world(Vec3 local) const { return roads_.transform().transformPoint(local); }
-public:
-    static bool onRoad(const GameObject& o) {
-        for (const GameObject* g = &o; g; g = g->parent())
-            if (g->getComponent<RoadNetwork>()) return true;
-        return false;
-    }
-
-private:
-    void hold(bool right, bool left) {
-        if (right != right_) right ? car_.RightButtonDown() : car_.RightButtonUp();
-        if (left != left_) left ? car_.LeftButtonDown() : car_.LeftButtonUp();
-        right_ = right;
-        left_ = left;
-    }
-
-    touchDRIVE2& car_;
-    const RoadNetwork& roads_;
-    std::vector<Section> sections_;
-    bool right_ = false, left_ = false, wasBlocked_ = false;
-    int lane_ = 0;
-};
+/// Whether `o` is part of a road network's decks.
+bool onRoad(const GameObject& o) {
+    for (const GameObject* g = &o; g; g = g->parent())
+        if (g->getComponent<RoadNetwork>()) return true;
+    return false;
+}
 
 int soak(const std::string& sceneName, double minutes) {
     ComponentRegistry registry;
@@ -145,7 +80,17 @@ int soak(const std::string& sceneName, double minutes) {
         std::cerr << "soak: " << sceneName << " has no active car or no road network\n";
         return 1;
     }
-    Driver driver(*car, *networks.front());
+    const LaneGraph* lanes = networks.front()->laneGraph();
+    if (!lanes) {
+        std::cerr << "soak: " << sceneName << "'s road network has no lanes\n";
+        return 1;
+    }
+    std::mt19937 chance(60);
+    LaneRoute::Choices choices;
+    choices.successor = [&](const LaneGraph::Lane& lane) {
+        return std::uniform_int_distribution<std::size_t>(0, lane.successors.size() - 1)(chance);
+    };
+    test::LaneFollower driver(engine, *lanes, car->gameObject(), choices);
     Rigidbody* body = car->gameObject().getComponent<Rigidbody>();
 
     const long frames = std::lround(minutes * 60 / frameTime);
@@ -161,7 +106,7 @@ int soak(const std::string& sceneName, double minutes) {
     std::cout << "soak of " << sceneName << ": " << minutes << " min of game time, driving "
               << car->gameObject().path() << "\n";
     for (long frame = 1; frame <= frames; ++frame) {
-        if (frame % 3 == 0) driver.steer();
+        driver.drive();
         engine.frame(frameTime);
         Vec3 now = car->transform().position();
         if (!finite(now) || !finite(body->velocity())) ++nonFinite;
@@ -169,7 +114,7 @@ int soak(const std::string& sceneName, double minutes) {
         last = now;
         if (frame % 30 == 0) {
             auto hit = PhysicsWorld::of(engine).raycast(now + Vec3{0, 1, 0}, {0, -1, 0}, 4);
-            if (!hit || !Driver::onRoad(hit->collider->gameObject())) {
+            if (!hit || !onRoad(hit->collider->gameObject())) {
                 ++offDeck;
                 if (!firstOff) {
                     firstOff = now;

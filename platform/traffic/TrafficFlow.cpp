@@ -33,6 +33,9 @@ constexpr float keepBeyond = 1.25f;
 // tries it makes.
 constexpr int spawnsPerStep = 30;
 constexpr int fillTries = 120;
+// Seconds from the flow's first step in which it may bring cars in where the camera sees them:
+// the run scenes fade in from black over a second.
+constexpr float fadingIn = 0.3f;
 // The widest window the view may be drawn in: seen is what a 21:9 window would show.
 constexpr float widestAspect = 2.4f;
 // A knocked car drives on this many seconds after the player is this far away.
@@ -122,6 +125,7 @@ void TrafficFlow::onStep() {
     const Camera* camera = Camera::main(engine());
     const Vec3 eye = camera ? camera->transform().position() : Vec3{};
     sinceLook_ += engine().time().deltaTime();
+    sinceStart_ += engine().time().deltaTime();
     if (sinceLook_ >= lookInterval || !filled_) {
         sinceLook_ = 0;
         findObstacles();
@@ -187,18 +191,18 @@ void TrafficFlow::keepDensity(Vec3 eye) {
     const int target = static_cast<int>(wanted * static_cast<float>(near.size()) * sampleSpacing / 1000);
     IntelligentDriver driver;
     const float spacing = 1000 / wanted;
-    // At the start the cars in view are all placed at once, before a picture is shown; those out
-    // of sight, as later ever, come a few dozen a step, so no frame makes them all.
-    const bool first = !filled_;
-    const int tries = first ? target * 3 : wasFilling ? fillTries : 12;
-    int outOfSight = spawnsPerStep;
+    // Cars come a few dozen a step, so no frame makes them all. In the first moments, while the
+    // run fades in from black, they may come in view; from then on only out of sight.
+    const bool early = sinceStart_ < fadingIn;
+    const int tries = !filled_ ? target * 3 : wasFilling ? fillTries : 12;
+    int budget = spawnsPerStep;
     for (int attempt = 0; attempt < tries && inReach < target && !near.empty(); ++attempt) {
         const auto [lane, along] = near[static_cast<std::size_t>(engine().random().range(0, static_cast<int>(near.size())))];
         const float d = std::clamp(along + static_cast<float>(engine().random().range(-50, 50)), 0.0f, lanes_->lane(lane).length);
         const Vec3 at = lanes_->pose(lane, d).position;
         if (flat(at, eye) < nearestSpawn) continue;
-        const bool inView = seen(at);
-        if (inView ? !first : outOfSight == 0) continue;
+        if (budget == 0) break;
+        if (!early && seen(at)) continue;
         const std::size_t kind = static_cast<std::size_t>(engine().random().range(0, static_cast<int>(cars.size())));
         const float length = lengthOf(kind);
         const float share = (0.8f + 0.05f * static_cast<float>(engine().random().range(0, 7))) * (length >= 7 ? 0.85f : 1.0f);
@@ -210,9 +214,9 @@ void TrafficFlow::keepDensity(Vec3 eye) {
         if (!id) continue;
         spawnBody(*id, kind);
         ++inReach;
-        if (!inView) --outOfSight;
+        --budget;
     }
-    filling_ = inReach < target && outOfSight == 0;
+    filling_ = inReach < target && budget == 0;
 }
 
 void TrafficFlow::findObstacles() {

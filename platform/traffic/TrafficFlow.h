@@ -107,7 +107,7 @@ private:
         Vec3 at;
     };
     std::vector<LanePoint> lanePoints_;
-    float sinceLook_ = 0;
+    float sinceLook_ = 0, sinceStart_ = 0;
     bool filled_ = false;
     /// Still short of the density with cars left to bring in: it looks again next step.
     bool filling_ = false;
