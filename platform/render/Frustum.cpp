@@ -25,6 +25,18 @@ Frustum::Frustum(Vec3 eye, Quat rotation, float fieldOfView, float aspect, float
     planes_[5] = {-forward, Vec3::dot(forward, eye) + farClip};
 }
 
+Frustum Frustum::box(Vec3 centre, Quat rotation, Vec3 halfSize) {
+    Frustum f;
+    const Vec3 axes[3] = {rotation * Vec3{1, 0, 0}, rotation * Vec3{0, 1, 0}, rotation * Vec3{0, 0, 1}};
+    const float half[3] = {halfSize.x, halfSize.y, halfSize.z};
+    for (int i = 0; i < 3; ++i) {
+        const Vec3 n = axes[i];
+        f.planes_[2 * i] = {n, -Vec3::dot(n, centre) + half[i]};
+        f.planes_[2 * i + 1] = {-n, Vec3::dot(n, centre) + half[i]};
+    }
+    return f;
+}
+
 bool Frustum::overlapsBox(Vec3 min, Vec3 max) const {
     if (empty_) return false;
     for (const Plane& p : planes_) {

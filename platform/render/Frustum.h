@@ -13,12 +13,17 @@ public:
     /// wide, between `nearClip` and `farClip` metres ahead. A view with no extent (a field outside
     /// 0..180 degrees, the far plane not beyond the near one) holds nothing.
     Frustum(Vec3 eye, Quat rotation, float fieldOfView, float aspect, float nearClip, float farClip);
+    /// The box a parallel view sees (a sun's shadow map): `halfSize` either way along the axes of
+    /// `rotation` from `centre`.
+    static Frustum box(Vec3 centre, Quat rotation, Vec3 halfSize);
 
     /// Whether the world-axis box from `min` to `max` may be in view. A box wholly outside one
     /// plane is out; one near a corner of the pyramid may count as in.
     bool overlapsBox(Vec3 min, Vec3 max) const;
 
 private:
+    Frustum() = default;
+
     struct Plane {
         Vec3 normal;  // points into the frustum
         float offset;

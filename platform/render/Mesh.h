@@ -19,6 +19,9 @@ struct Mesh {
     /// Where each vertex lies on the road it belongs to: s along the reference line and t across
     /// it, in metres (road decks, their marks and barriers); empty for meshes of anything else.
     std::vector<Vec2> surface;
+    /// The light each vertex gives off itself (a lamp, a lit sign), added to what it reflects while
+    /// its renderer glows (see MeshRenderer::glow); empty for a mesh that gives off none.
+    std::vector<Color> emission;
     std::vector<std::uint32_t> indices;
     /// Laid flat on another mesh's surface (a road's marks on its deck): drawn a little nearer
     /// than its depth says, so that it shows over that surface at any distance.

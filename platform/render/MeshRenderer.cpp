@@ -21,7 +21,9 @@ void grow(MeshRenderer::Bounds& b, Vec3 p) {
 }  // namespace
 
 const FieldTable& MeshRenderer::fields() {
-    static const FieldTable table = FieldTable::of<MeshRenderer>("MeshRenderer", [](auto&) {});
+    static const FieldTable table = FieldTable::of<MeshRenderer>("MeshRenderer", [](auto& t) {
+        t.field("glow", &MeshRenderer::glow).range(0, 100);
+    });
     return table;
 }
 

@@ -15,6 +15,11 @@ class MeshRenderer final : public Behaviour<MeshRenderer> {
 public:
     static const FieldTable& fields();
 
+    /// How much the mesh's own light (Mesh::emission) shows: at 1 it glows as lamps do, only as
+    /// the daylight fades; above 1 the part over 1 shines by day too (a brake lamp pressed); 0
+    /// switches it off. Scripts may change it at any time.
+    float glow = 1;
+
     /// An axis-aligned box; `min` above `max` on any axis means it holds nothing.
     struct Bounds {
         Vec3 min{1, 1, 1};

@@ -47,6 +47,8 @@ void parseSkiesFile(const std::string& text, const std::string& path, Project& p
             if (key == "zenith") material.zenith = colour(value, place + ", \"zenith\"");
             else if (key == "horizon") material.horizon = colour(value, place + ", \"horizon\"");
             else if (key == "ground") material.ground = colour(value, place + ", \"ground\"");
+            else if (key == "ambient") material.ambient = colour(value, place + ", \"ambient\"");
+            else if (key == "fog") material.fog = colour(value, place + ", \"fog\"");
             else throw SceneError(place + ": unknown key \"" + key + "\"");
         }
         project.skies[name] = material;

@@ -49,6 +49,14 @@ Mat4 Mat4::perspective(float fieldOfView, float aspect, float nearClip, float fa
     return m;
 }
 
+Mat4 Mat4::orthographic(Vec3 halfSize) {
+    Mat4 m;
+    m.at(0, 0) = 1 / halfSize.x;
+    m.at(1, 1) = 1 / halfSize.y;
+    m.at(2, 2) = 1 / halfSize.z;
+    return m;
+}
+
 Mat4 Mat4::operator*(const Mat4& o) const {
     Mat4 out;
     for (int r = 0; r < 4; ++r)

@@ -22,6 +22,10 @@ public:
     /// handedness on screen, so +x shows to the right and clockwise stays clockwise.
     static Mat4 perspective(float fieldOfView, float aspect, float nearClip, float farClip);
 
+    /// Eye space to clip space for a parallel view of the box `halfSize` either way around the
+    /// eye, z ahead as in `perspective`.
+    static Mat4 orthographic(Vec3 halfSize);
+
     Mat4 operator*(const Mat4& o) const;
     /// Row `row`, column `column`.
     float at(int row, int column) const { return m_[column * 4 + row]; }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshInstance.h"
 
 namespace freerun {
 
@@ -16,6 +17,7 @@ struct Vertex {
     float normal[3];
     float color[4];
     float surface[2];
+    float emission[3];
 };
 
 void attribute(GLuint index, GLint size, std::size_t offset) {
@@ -33,7 +35,8 @@ MeshBuffers::MeshBuffers(const Mesh& mesh) {
         const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3{0, 1, 0};
         const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color{};
         const Vec2 st = i < mesh.surface.size() ? mesh.surface[i] : Vec2{};
-        vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, c.a}, {st.x, st.y}});
+        const Color e = i < mesh.emission.size() ? mesh.emission[i] : Color{0, 0, 0, 0};
+        vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, c.a}, {st.x, st.y}, {e.r, e.g, e.b}});
     }
     std::vector<std::uint32_t> indices;
     indices.reserve(mesh.indices.size());
@@ -43,6 +46,7 @@ MeshBuffers::MeshBuffers(const Mesh& mesh) {
     }
     indexCount_ = indices.size();
     decal_ = mesh.decal;
+    onRoad_ = !mesh.surface.empty();
 
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
@@ -58,6 +62,11 @@ MeshBuffers::MeshBuffers(const Mesh& mesh) {
     attribute(1, 3, offsetof(Vertex, normal));
     attribute(2, 4, offsetof(Vertex, color));
     attribute(3, 2, offsetof(Vertex, surface));
+    attribute(4, 3, offsetof(Vertex, emission));
+    for (GLuint i = 0; i < 5; ++i) {
+        glEnableVertexAttribArray(firstInstanceAttribute + i);
+        glVertexAttribDivisor(firstInstanceAttribute + i, 1);
+    }
     glBindVertexArray(0);
 }
 
@@ -67,10 +76,16 @@ MeshBuffers::~MeshBuffers() {
     glDeleteBuffers(1, &indexBuffer_);
 }
 
-void MeshBuffers::draw() const {
-    if (indexCount_ == 0) return;
+void MeshBuffers::drawInstances(unsigned instanceBuffer, std::size_t first, std::size_t count) const {
+    if (indexCount_ == 0 || count == 0) return;
     glBindVertexArray(vertexArray_);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount_), GL_UNSIGNED_INT, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const std::size_t base = first * sizeof(MeshInstance);
+    for (GLuint i = 0; i < 5; ++i)
+        glVertexAttribPointer(firstInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              reinterpret_cast<const void*>(base + i * 4 * sizeof(float)));
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount_), GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
     glBindVertexArray(0);
 }
 

@@ -7,21 +7,29 @@ namespace freerun {
 struct Mesh;
 
 /// One mesh on the GPU: its vertices (position at attribute 0, normal at 1, colour at 2, road
-/// surface coordinates at 3) and its triangles. Made and destroyed with a GL context current.
+/// surface coordinates at 3, emission at 4) and its triangles, drawn as many copies at once, each
+/// placed by a MeshInstance read from an instance buffer (attributes 5 to 9). Made and destroyed
+/// with a GL context current.
 class MeshBuffers {
 public:
-    /// Uploads `mesh`. A vertex without a normal faces up, one without a colour is white and one
-    /// without road coordinates lies at (0, 0); a triangle with an index past the last vertex is
-    /// left out.
+    /// The attribute the first of an instance's five vec4s goes to.
+    static constexpr unsigned firstInstanceAttribute = 5;
+
+    /// Uploads `mesh`. A vertex without a normal faces up, one without a colour is white, one
+    /// without road coordinates lies at (0, 0) and one without emission gives off none; a
+    /// triangle with an index past the last vertex is left out.
     explicit MeshBuffers(const Mesh& mesh);
     ~MeshBuffers();
     MeshBuffers(const MeshBuffers&) = delete;
     MeshBuffers& operator=(const MeshBuffers&) = delete;
 
-    /// Draws the triangles with the program in use.
-    void draw() const;
+    /// Draws `count` copies with the program in use, their MeshInstances read from `instanceBuffer`
+    /// starting at the `first`.
+    void drawInstances(unsigned instanceBuffer, std::size_t first, std::size_t count) const;
     /// Whether the mesh is drawn as a decal over the surface it lies on.
     bool decal() const { return decal_; }
+    /// Whether its vertices carry road coordinates (a road's decks, marks and barriers).
+    bool onRoad() const { return onRoad_; }
     /// How many indices the triangles kept.
     std::size_t indexCount() const { return indexCount_; }
 
@@ -31,6 +39,7 @@ private:
     unsigned indexBuffer_ = 0;
     std::size_t indexCount_ = 0;
     bool decal_ = false;
+    bool onRoad_ = false;
 };
 
 }  // namespace freerun

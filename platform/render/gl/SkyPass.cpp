@@ -25,14 +25,20 @@ constexpr const char* fragmentSource = R"(#version 330 core
 uniform vec3 zenith;
 uniform vec3 horizon;
 uniform vec3 ground;
+uniform vec3 toSun;
+uniform vec3 sunColor;
 in vec3 viewDirection;
 out vec4 fragColor;
 void main() {
-    float elevation = normalize(viewDirection).y;
+    vec3 direction = normalize(viewDirection);
+    float elevation = direction.y;
     vec3 color;
     if (elevation >= 0.0) {
         float below = 1.0 - elevation;
         color = mix(zenith, horizon, below * below);
+        // The sun's disc, and its glow spreading along the horizon on the sun's side.
+        float towards = max(dot(direction, toSun), 0.0);
+        color += sunColor * (pow(towards, 900.0) * 2.0 + pow(towards, 24.0) * 0.2 * below);
     } else {
         // A narrow blend under the horizon keeps the line from stair-stepping.
         color = mix(horizon, ground, clamp(-elevation * 40.0, 0.0, 1.0));
@@ -49,7 +55,8 @@ SkyPass::SkyPass() : program_("sky", vertexSource, fragmentSource) { glGenVertex
 
 SkyPass::~SkyPass() { glDeleteVertexArrays(1, &emptyVertexArray_); }
 
-void SkyPass::draw(const SkyMaterial& sky, Quat eyeRotation, float fieldOfView, float aspect) const {
+void SkyPass::draw(const SkyMaterial& sky, Quat eyeRotation, float fieldOfView, float aspect, Vec3 toSun,
+                   Color sunColor) const {
     const float halfHeight = std::tan(fieldOfView * std::numbers::pi_v<float> / 360.0f);
     const Vec3 axes[3] = {eyeRotation * Vec3{1, 0, 0}, eyeRotation * Vec3{0, 1, 0}, eyeRotation * Vec3{0, 0, 1}};
     const float eyeToWorld[9] = {axes[0].x, axes[0].y, axes[0].z, axes[1].x, axes[1].y,
@@ -61,6 +68,8 @@ void SkyPass::draw(const SkyMaterial& sky, Quat eyeRotation, float fieldOfView, 
     setColor(program_.uniform("zenith"), sky.zenith);
     setColor(program_.uniform("horizon"), sky.horizon);
     setColor(program_.uniform("ground"), sky.ground);
+    glUniform3f(program_.uniform("toSun"), toSun.x, toSun.y, toSun.z);
+    setColor(program_.uniform("sunColor"), sunColor);
 
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);

@@ -7,8 +7,8 @@
 namespace freerun {
 
 /// Fills the picture with a sky: each pixel takes the colour of its view direction's elevation,
-/// ground below the horizon, blending from the horizon colour up to the zenith above it. Made and
-/// destroyed with a GL context current.
+/// ground below the horizon, blending from the horizon colour up to the zenith above it, and the
+/// sun's disc and glow where it stands. Made and destroyed with a GL context current.
 class SkyPass {
 public:
     SkyPass();
@@ -17,8 +17,9 @@ public:
     SkyPass& operator=(const SkyPass&) = delete;
 
     /// Paints `sky` over the whole viewport as seen by an eye turned by `eyeRotation`, with a lens
-    /// `fieldOfView` degrees high and `aspect` times as wide. Leaves depth untouched.
-    void draw(const SkyMaterial& sky, Quat eyeRotation, float fieldOfView, float aspect) const;
+    /// `fieldOfView` degrees high and `aspect` times as wide, the sun towards `toSun` (a unit
+    /// vector) in `sunColor` (black for none). Leaves depth untouched.
+    void draw(const SkyMaterial& sky, Quat eyeRotation, float fieldOfView, float aspect, Vec3 toSun, Color sunColor) const;
 
 private:
     ShaderProgram program_;

@@ -3,74 +3,171 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/core/ActiveComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Frustum.h"
-#include "platform/render/Interpolation.h"
 #include "platform/render/Light.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/WorldLines.h"
 #include "platform/render/gl/LinePass.h"
 #include "platform/render/gl/Mat4.h"
 #include "platform/render/gl/MeshBuffers.h"
 #include "platform/render/gl/MeshCache.h"
 #include "platform/render/gl/ShaderProgram.h"
+#include "platform/render/gl/ShadowMap.h"
 #include "platform/render/gl/SkyPass.h"
 
 namespace freerun {
 
 namespace {
 
-constexpr int maxLights = 8;
-// The last fifth of the draw distance fades into the horizon colour, so the far clip reads as
-// haze rather than a wall where the world stops.
+// The last fifth of the draw distance fades into the haze, so the far clip reads as haze rather
+// than a wall where the world stops.
 constexpr float hazeStart = 0.8f;
+// How deep the shadow map's box reaches along the sunlight either way: the tallest towers and
+// the highest decks around the camera fit in it.
+constexpr float shadowDepth = 700;
+constexpr int shadowUnit = 1;
 
-constexpr const char* meshVertexSource = R"(#version 330 core
+// Shared by both passes: the instance's placing rows, and the world position they give.
+constexpr const char* placing = R"(
+layout(location = 5) in vec4 row0;
+layout(location = 6) in vec4 row1;
+layout(location = 7) in vec4 row2;
+vec3 placed(vec3 p) {
+    vec4 h = vec4(p, 1.0);
+    return vec3(dot(row0, h), dot(row1, h), dot(row2, h));
+}
+)";
+
+constexpr const char* meshVertexMain = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in vec4 color;
-uniform mat4 model;
-uniform mat3 normalMatrix;
+layout(location = 3) in vec2 surface;
+layout(location = 4) in vec3 emission;
+layout(location = 8) in vec4 tint;
+layout(location = 9) in vec4 pattern;
 uniform mat4 viewProjection;
+uniform mat4 shadowMatrix;
+uniform float shadowOffset;
 uniform vec3 eye;
 uniform vec3 eyeForward;
 out vec3 worldNormal;
-out vec3 vertexColor;
+out vec3 baseColor;
+out vec3 glowColor;
+flat out float glowAmount;
+out vec2 roadCoordinates;
+out vec3 facade;
+out vec3 facadeNormal;
+flat out vec4 windows;
+out vec3 shadowCoordinates;
 out float depth;
 void main() {
-    vec4 world = model * vec4(position, 1.0);
-    worldNormal = normalMatrix * normal;
-    vertexColor = color.rgb;
-    depth = dot(world.xyz - eye, eyeForward);
-    gl_Position = viewProjection * world;
+    vec3 world = placed(position);
+    vec3 c0 = vec3(row0.x, row1.x, row2.x), c1 = vec3(row0.y, row1.y, row2.y), c2 = vec3(row0.z, row1.z, row2.z);
+    // The cofactors carry normals at right angles to the surface under any scale; the
+    // determinant's sign keeps them outwards where the placing mirrors.
+    float mirror = sign(dot(c0, cross(c1, c2)));
+    worldNormal = mirror * (normal.x * cross(c1, c2) + normal.y * cross(c2, c0) + normal.z * cross(c0, c1));
+    vec3 n = normalize(worldNormal);
+    baseColor = color.rgb * tint.rgb;
+    glowColor = emission;
+    glowAmount = tint.a;
+    roadCoordinates = surface;
+    facade = position * vec3(length(c0), length(c1), length(c2));
+    facadeNormal = normal;
+    windows = pattern;
+    // Looked up a little off the surface, towards where it faces, so that it never shadows
+    // itself however the sun falls.
+    shadowCoordinates = (shadowMatrix * vec4(world + n * shadowOffset, 1.0)).xyz;
+    depth = dot(world - eye, eyeForward);
+    gl_Position = viewProjection * vec4(world, 1.0);
 }
 )";
 
 constexpr const char* meshFragmentSource = R"(#version 330 core
-const int maxLights = 8;
-uniform int lightCount;
-uniform vec3 lightDirection[maxLights];
-uniform vec3 lightColor[maxLights];
+uniform vec3 toSun;
+uniform vec3 sunColor;
 uniform vec3 ambient;
 uniform vec3 hazeColor;
 uniform vec2 hazeRange;
+uniform float lampLevel;
+uniform float lampSpacing;
+uniform bool onRoad;
+uniform bool shadowsOn;
+uniform sampler2DShadow shadowMap;
+uniform float shadowTexel;
 in vec3 worldNormal;
-in vec3 vertexColor;
+in vec3 baseColor;
+in vec3 glowColor;
+flat in float glowAmount;
+in vec2 roadCoordinates;
+in vec3 facade;
+in vec3 facadeNormal;
+flat in vec4 windows;
+in vec3 shadowCoordinates;
 in float depth;
 out vec4 fragColor;
+
+float hash(vec3 p) {
+    p = fract(p * vec3(0.1031, 0.1030, 0.0973));
+    p += dot(p, p.yxz + 33.33);
+    return fract((p.x + p.y) * p.z);
+}
+
+float sunlit() {
+    if (!shadowsOn) return 1.0;
+    vec3 c = shadowCoordinates;
+    if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    float d = shadowTexel;
+    float s = texture(shadowMap, c + vec3(-d, -d, 0.0)) + texture(shadowMap, c + vec3(d, -d, 0.0)) +
+              texture(shadowMap, c + vec3(-d, d, 0.0)) + texture(shadowMap, c + vec3(d, d, 0.0));
+    return s * 0.25;
+}
+
 void main() {
     vec3 n = normalize(worldNormal);
-    vec3 light = ambient;
-    for (int i = 0; i < lightCount; ++i) light += lightColor[i] * max(dot(n, -lightDirection[i]), 0.0);
-    vec3 lit = vertexColor * light;
+    vec3 albedo = baseColor;
+    // Up to 1 a lamp glows as the daylight fades; what is above 1 shines by day too.
+    vec3 glow = glowColor * (min(glowAmount, 1.0) * lampLevel + max(glowAmount - 1.0, 0.0));
+    if (windows.x > 0.0 && abs(facadeNormal.y) < 0.5) {
+        float across = abs(facadeNormal.x) > 0.5 ? facade.z : facade.x;
+        vec2 cell = vec2(across / windows.w, facade.y / windows.z);
+        vec2 inCell = fract(cell);
+        if (facade.y > 2.5 && inCell.x > 0.16 && inCell.x < 0.84 && inCell.y > 0.28 && inCell.y < 0.86) {
+            vec3 id = vec3(floor(cell), windows.x + facadeNormal.x * 3.0 + facadeNormal.z * 7.0);
+            float h = hash(id);
+            albedo = mix(albedo * 0.3, hazeColor * 0.55, 0.5);
+            if (h < windows.y * lampLevel) glow += vec3(1.0, 0.82, 0.55) * (0.55 + 0.5 * hash(id + 17.0));
+        }
+    }
+    float sun = max(dot(n, toSun), 0.0);
+    if (sun > 0.0) sun *= sunlit();
+    vec3 light = ambient + sunColor * sun;
+    if (onRoad && n.y > 0.6) {
+        float along = roadCoordinates.x - lampSpacing * floor(roadCoordinates.x / lampSpacing + 0.5);
+        light += vec3(1.0, 0.78, 0.5) * (0.9 * lampLevel * exp(-along * along / 90.0));
+    }
+    vec3 lit = albedo * light + glow;
     float haze = clamp((depth - hazeRange.x) / (hazeRange.y - hazeRange.x), 0.0, 1.0);
     fragColor = vec4(mix(lit, hazeColor, haze), 1.0);
 }
+)";
+
+constexpr const char* shadowVertexMain = R"(
+layout(location = 0) in vec3 position;
+uniform mat4 lightViewProjection;
+void main() { gl_Position = lightViewProjection * vec4(placed(position), 1.0); }
+)";
+
+constexpr const char* shadowFragmentSource = R"(#version 330 core
+void main() {}
 )";
 
 const SkyMaterial& defaultSky() {
@@ -87,42 +184,27 @@ bool lensHasExtent(const Camera& camera) {
            camera.farClipPlane > camera.nearClipPlane;
 }
 
-struct Lighting {
-    int count = 0;
-    float directions[maxLights * 3] = {};
-    float colors[maxLights * 3] = {};
-    // A scene without lights shows its colours as they are.
-    Color ambient{1, 1, 1, 1};
-};
-
-/// The strongest active lights, as many as the shader takes, and the strongest one's ambient.
-Lighting gatherLights(Engine& engine) {
-    std::vector<const Light*> lights;
-    for (const Light* light : ActiveComponents<Light>::of(engine).inOrder())
-        if (!Lifecycle::isDestroyed(*light)) lights.push_back(light);
-    std::stable_sort(lights.begin(), lights.end(),
-                     [](const Light* a, const Light* b) { return strength(*a) > strength(*b); });
-    Lighting out;
-    if (lights.empty()) return out;
-    out.ambient = lights.front()->ambient;
-    out.count = static_cast<int>(std::min<std::size_t>(lights.size(), maxLights));
-    for (int i = 0; i < out.count; ++i) {
-        const Light& light = *lights[static_cast<std::size_t>(i)];
-        const Vec3 d = light.transform().forward().normalized();
-        const float k = light.intensity;
-        const float direction[3] = {d.x, d.y, d.z};
-        const float color[3] = {light.color.r * k, light.color.g * k, light.color.b * k};
-        std::copy(direction, direction + 3, out.directions + i * 3);
-        std::copy(color, color + 3, out.colors + i * 3);
-    }
-    return out;
-}
+void setColor(int location, Color c) { glUniform3f(location, c.r, c.g, c.b); }
 
 }  // namespace
 
+/// The sun and the sky's light.
+struct WorldRenderer::Lighting {
+    const Light* sun = nullptr;
+    /// Towards the sun, and its light.
+    Vec3 toSun{0, 1, 0};
+    Color sunColor{0, 0, 0, 1};
+    // A scene without lights shows its colours as they are.
+    Color ambient{1, 1, 1, 1};
+    /// How much lamps and windows glow: 0 by full daylight, 1 once the sun is down.
+    float lampLevel = 0;
+};
+
 WorldRenderer::WorldRenderer(Engine& engine) : engine_(engine) {}
 
-WorldRenderer::~WorldRenderer() = default;
+WorldRenderer::~WorldRenderer() {
+    if (instanceBuffers_[0]) glDeleteBuffers(2, instanceBuffers_);
+}
 
 std::size_t WorldRenderer::uploadedMeshes() const { return meshes_ ? meshes_->size() : 0; }
 
@@ -130,9 +212,16 @@ void WorldRenderer::draw(int width, int height) {
     if (width <= 0 || height <= 0) return;
     if (!meshProgram_) {
         sky_ = std::make_unique<SkyPass>();
-        meshProgram_ = std::make_unique<ShaderProgram>("world meshes", meshVertexSource, meshFragmentSource);
+        const std::string header = "#version 330 core\n";
+        meshProgram_ = std::make_unique<ShaderProgram>(
+            "world meshes", (header + placing + meshVertexMain).c_str(), meshFragmentSource);
+        shadowProgram_ = std::make_unique<ShaderProgram>(
+            "shadow map", (header + placing + shadowVertexMain).c_str(), shadowFragmentSource);
         meshes_ = std::make_unique<MeshCache>();
         lines_ = std::make_unique<LinePass>();
+        viewList_ = std::make_unique<DrawList>();
+        shadowList_ = std::make_unique<DrawList>();
+        glGenBuffers(2, instanceBuffers_);
     }
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const Scene* scene = engine_.activeScene();
@@ -140,61 +229,145 @@ void WorldRenderer::draw(int width, int height) {
     const Camera* camera = Camera::main(engine_);
     const bool seesWorld = camera && lensHasExtent(*camera);
 
+    Lighting lighting;
+    for (const Light* light : ActiveComponents<Light>::of(engine_).inOrder())
+        if (!Lifecycle::isDestroyed(*light) && (!lighting.sun || strength(*light) > strength(*lighting.sun))) lighting.sun = light;
+    if (lighting.sun) {
+        const Light& sun = *lighting.sun;
+        lighting.toSun = -sun.transform().forward().normalized();
+        lighting.sunColor = {sun.color.r * sun.intensity, sun.color.g * sun.intensity, sun.color.b * sun.intensity, 1};
+        lighting.ambient = sky.ambient.value_or(sun.ambient);
+        // Lamps come on as the sunlight on the ground fades.
+        const float daylight = strength(sun) * std::max(lighting.toSun.y, 0.0f);
+        lighting.lampLevel = std::clamp((0.45f - daylight) / 0.35f, 0.0f, 1.0f);
+    }
+
+    drawCalls_ = 0;
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    sky_->draw(sky, camera ? camera->transform().rotation() : Quat{}, seesWorld ? camera->fieldOfView : 60, aspect);
-    if (seesWorld) drawMeshes(*camera, sky, aspect);
+    sky_->draw(sky, camera ? camera->transform().rotation() : Quat{}, seesWorld ? camera->fieldOfView : 60, aspect,
+               lighting.toSun, lighting.sunColor);
+    if (seesWorld) drawWorld(*camera, sky, lighting, aspect);
     meshes_->releaseGone();
     // Whatever draws next (the interface) starts from GL's defaults.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
     glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
     glUseProgram(0);
 }
 
-void WorldRenderer::drawMeshes(const Camera& camera, const SkyMaterial& sky, float aspect) {
+void WorldRenderer::upload(const DrawList& list, unsigned buffer) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const std::size_t total = list.instanceCount() * sizeof(MeshInstance);
+    // A fresh store each frame, so the driver need not wait for the last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total), nullptr, GL_STREAM_DRAW);
+    std::size_t at = 0;
+    for (const DrawList::Group& group : list.groups()) {
+        const std::size_t bytes = group.instances.size() * sizeof(MeshInstance);
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes), group.instances.data());
+        at += bytes;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+Mat4 WorldRenderer::drawShadowMap(const Light& sun, Vec3 centre) {
+    if (!shadowMap_) shadowMap_ = std::make_unique<ShadowMap>(shadowMapSize);
+    const Quat rotation = sun.transform().rotation();
+    const Vec3 right = rotation * Vec3{1, 0, 0}, up = rotation * Vec3{0, 1, 0}, along = rotation * Vec3{0, 0, 1};
+    // The box moves in whole texels across the sunlight, so that shadow edges stand still as
+    // the camera moves instead of crawling.
+    const float texel = 2 * shadowReach / static_cast<float>(shadowMapSize);
+    const float x = std::round(Vec3::dot(centre, right) / texel) * texel;
+    const float y = std::round(Vec3::dot(centre, up) / texel) * texel;
+    const Vec3 snapped = right * x + up * y + along * Vec3::dot(centre, along);
+    const Vec3 half{shadowReach, shadowReach, shadowDepth};
+    const Mat4 lightViewProjection = Mat4::orthographic(half) * Mat4::view(snapped, rotation);
+
+    shadowList_->gather(engine_, Frustum::box(snapped, rotation, half), engine_.time().stepShare(), true);
+    upload(*shadowList_, instanceBuffers_[1]);
+    shadowMap_->begin();
+    shadowProgram_->use();
+    glUniformMatrix4fv(shadowProgram_->uniform("lightViewProjection"), 1, GL_FALSE, lightViewProjection.data());
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    // Only the faces turned away from the sun go into the map: a lit surface is then compared
+    // with the far side of its own solid, and never shadows itself.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    std::size_t first = 0;
+    for (const DrawList::Group& group : shadowList_->groups()) {
+        glFrontFace(group.mirrored ? GL_CCW : GL_CW);
+        meshes_->buffersFor(group.mesh).drawInstances(instanceBuffers_[1], first, group.instances.size());
+        first += group.instances.size();
+        ++drawCalls_;
+    }
+    glCullFace(GL_BACK);
+    shadowMap_->end();
+
+    Mat4 toTexels;
+    for (int i = 0; i < 3; ++i) {
+        toTexels.at(i, i) = 0.5f;
+        toTexels.at(i, 3) = 0.5f;
+    }
+    return toTexels * lightViewProjection;
+}
+
+void WorldRenderer::drawWorld(const Camera& camera, const SkyMaterial& sky, const Lighting& lighting, float aspect) {
     const Transform& eye = camera.transform();
     const Vec3 eyePosition = eye.position(), eyeForward = eye.forward();
     const Quat eyeRotation = eye.rotation();
+
+    const bool shadowsOn = shadows_ && lighting.sun && lighting.toSun.y > 0;
+    Mat4 shadowMatrix;
+    if (shadowsOn) {
+        // Centred a little ahead of the camera on the ground's plane, where the car and the road
+        // it drives into are.
+        Vec3 ahead{eyeForward.x, 0, eyeForward.z};
+        ahead = ahead.magnitude() > 1e-3f ? ahead.normalized() : Vec3{0, 0, 1};
+        shadowMatrix = drawShadowMap(*lighting.sun, eyePosition + ahead * (shadowReach * 0.55f));
+    }
+
     const Frustum frustum(eyePosition, eyeRotation, camera.fieldOfView, aspect, camera.nearClipPlane,
                           camera.farClipPlane);
     const Mat4 viewProjection =
         Mat4::perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane) *
         Mat4::view(eyePosition, eyeRotation);
-    const Lighting lighting = gatherLights(engine_);
+    viewList_->gather(engine_, frustum, engine_.time().stepShare(), false);
+    upload(*viewList_, instanceBuffers_[0]);
 
     const ShaderProgram& program = *meshProgram_;
     program.use();
     glUniformMatrix4fv(program.uniform("viewProjection"), 1, GL_FALSE, viewProjection.data());
+    glUniformMatrix4fv(program.uniform("shadowMatrix"), 1, GL_FALSE, shadowMatrix.data());
+    glUniform1f(program.uniform("shadowOffset"), 2.5f * shadowReach / static_cast<float>(shadowMapSize));
+    glUniform1f(program.uniform("shadowTexel"), 0.5f / static_cast<float>(shadowMapSize));
+    glUniform1i(program.uniform("shadowsOn"), shadowsOn ? 1 : 0);
+    glUniform1i(program.uniform("shadowMap"), shadowUnit);
+    if (shadowMap_) shadowMap_->bindTexture(shadowUnit);
     glUniform3f(program.uniform("eye"), eyePosition.x, eyePosition.y, eyePosition.z);
     glUniform3f(program.uniform("eyeForward"), eyeForward.x, eyeForward.y, eyeForward.z);
-    glUniform1i(program.uniform("lightCount"), lighting.count);
-    glUniform3fv(program.uniform("lightDirection"), maxLights, lighting.directions);
-    glUniform3fv(program.uniform("lightColor"), maxLights, lighting.colors);
-    glUniform3f(program.uniform("ambient"), lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
-    glUniform3f(program.uniform("hazeColor"), sky.horizon.r, sky.horizon.g, sky.horizon.b);
+    glUniform3f(program.uniform("toSun"), lighting.toSun.x, lighting.toSun.y, lighting.toSun.z);
+    setColor(program.uniform("sunColor"), lighting.sunColor);
+    setColor(program.uniform("ambient"), lighting.ambient);
+    setColor(program.uniform("hazeColor"), sky.hazeColor());
     glUniform2f(program.uniform("hazeRange"), camera.farClipPlane * hazeStart, camera.farClipPlane);
-    const int model = program.uniform("model"), normalMatrix = program.uniform("normalMatrix");
+    glUniform1f(program.uniform("lampLevel"), lighting.lampLevel);
+    glUniform1f(program.uniform("lampSpacing"), lampSpacing);
+    const int onRoad = program.uniform("onRoad");
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    const float stepShare = engine_.time().stepShare();
-    for (const MeshRenderer* renderer : ActiveComponents<MeshRenderer>::of(engine_).inOrder()) {
-        if (Lifecycle::isDestroyed(*renderer) || !renderer->mesh()) continue;
-        const MeshRenderer::Bounds& bounds = renderer->worldBounds();
-        if (bounds.empty() || !frustum.overlapsBox(bounds.min, bounds.max)) continue;
-        const Transform& t = renderer->transform();
-        const BodyPose drawn = Interpolation::poseOf(t, stepShare);
-        const Mat4 world = Mat4::pose(drawn.position, drawn.rotation, t.lossyScale());
-        const auto normals = world.normalMatrix();
-        glUniformMatrix4fv(model, 1, GL_FALSE, world.data());
-        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, normals.data());
-        // The world's front faces run clockwise; a mirroring scale turns them round.
-        glFrontFace(world.determinant3() < 0 ? GL_CCW : GL_CW);
-        const MeshBuffers& buffers = meshes_->buffersFor(renderer->mesh());
+    std::size_t first = 0;
+    for (const DrawList::Group& group : viewList_->groups()) {
+        const MeshBuffers& buffers = meshes_->buffersFor(group.mesh);
+        // The world's front faces run clockwise; a mirroring placement turns them round.
+        glFrontFace(group.mirrored ? GL_CCW : GL_CW);
+        glUniform1i(onRoad, buffers.onRoad() ? 1 : 0);
         // Pulled a few steps of the depth buffer nearer, whatever the distance and the slope: a
         // mark on a deck wins over it even kilometres away, where a lift of centimetres is far
         // below what the depth buffer tells apart.
@@ -202,8 +375,10 @@ void WorldRenderer::drawMeshes(const Camera& camera, const SkyMaterial& sky, flo
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(-1, -4);
         }
-        buffers.draw();
+        buffers.drawInstances(instanceBuffers_[0], first, group.instances.size());
         if (buffers.decal()) glDisable(GL_POLYGON_OFFSET_FILL);
+        first += group.instances.size();
+        ++drawCalls_;
     }
     lines_->draw(engine_.system<WorldLines>(), viewProjection.data());
 }

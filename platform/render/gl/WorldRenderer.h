@@ -3,22 +3,38 @@
 #include <cstddef>
 #include <memory>
 
+#include "platform/core/Vec3.h"
+
 namespace freerun {
 
 class Camera;
+class DrawList;
 class Engine;
+class Light;
 class LinePass;
+class Mat4;
 class MeshCache;
 class ShaderProgram;
+class ShadowMap;
 class SkyPass;
 struct SkyMaterial;
 
 /// Draws the open scenes through the main camera with OpenGL 3.3 core: the active scene's sky
-/// behind everything, then every active renderer's mesh in its vertex colours, lit by the active
-/// lights, then the world lines of debug views (WorldLines). Its GL objects are made at the first draw; it must be destroyed with that context
-/// current.
+/// behind everything, then every active renderer's mesh in its vertex colours, lit by the sun
+/// (the strongest active light, which casts shadows over the ground around the camera) and the
+/// sky's ambient light, with what glows (lamps, lit windows, the lamps' pools on the decks)
+/// showing as the daylight fades, and the far world fading into the sky's haze; then the world
+/// lines of debug views (WorldLines). Every mesh is drawn once for all its copies. Its GL objects
+/// are made at the first draw; it must be destroyed with that context current.
 class WorldRenderer {
 public:
+    /// How far the shadow map reaches either way around its middle, ahead of the camera.
+    static constexpr float shadowReach = 110;
+    static constexpr int shadowMapSize = 2048;
+    /// Street lamps stand this far apart along the roads' barriers; their pools are drawn at the
+    /// same spacing along each road.
+    static constexpr float lampSpacing = 50;
+
     explicit WorldRenderer(Engine& engine);
     ~WorldRenderer();
     WorldRenderer(const WorldRenderer&) = delete;
@@ -28,17 +44,33 @@ public:
     /// for an empty size. Without a main camera only the sky is drawn. Throws
     /// std::runtime_error if the shaders cannot be built.
     void draw(int width, int height);
+    /// Whether the sun casts shadows (on unless switched off).
+    void setShadows(bool on) { shadows_ = on; }
+    bool shadows() const { return shadows_; }
     /// How many meshes have buffers on the GPU now.
     std::size_t uploadedMeshes() const;
+    /// How many draw calls the last frame's world took, the shadow map's included.
+    std::size_t drawCalls() const { return drawCalls_; }
 
 private:
-    void drawMeshes(const Camera& camera, const SkyMaterial& sky, float aspect);
+    struct Lighting;
+
+    void drawWorld(const Camera& camera, const SkyMaterial& sky, const Lighting& lighting, float aspect);
+    /// Draws the shadow map around `centre`; returns the matrix from the world to its texels.
+    Mat4 drawShadowMap(const Light& sun, Vec3 centre);
+    void upload(const DrawList& list, unsigned buffer);
 
     Engine& engine_;
+    bool shadows_ = true;
+    std::size_t drawCalls_ = 0;
     std::unique_ptr<SkyPass> sky_;
     std::unique_ptr<ShaderProgram> meshProgram_;
+    std::unique_ptr<ShaderProgram> shadowProgram_;
     std::unique_ptr<MeshCache> meshes_;
     std::unique_ptr<LinePass> lines_;
+    std::unique_ptr<ShadowMap> shadowMap_;
+    std::unique_ptr<DrawList> viewList_, shadowList_;
+    unsigned instanceBuffers_[2] = {0, 0};
 };
 
 }  // namespace freerun

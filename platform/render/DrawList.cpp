@@ -1,0 +1,61 @@
+#include "platform/render/DrawList.h"
+
+#include "platform/core/ActiveComponents.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Lifecycle.h"
+#include "platform/render/InstancedRenderer.h"
+#include "platform/render/Interpolation.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace freerun {
+
+DrawList::Group& DrawList::groupFor(const std::shared_ptr<const Mesh>& mesh, bool mirrored) {
+    auto& index = index_[mirrored ? 1 : 0];
+    auto [it, made] = index.try_emplace(mesh.get(), groups_.size());
+    if (made) groups_.push_back({mesh, mirrored, {}});
+    Group& group = groups_[it->second];
+    // A mesh freed and another made at its address starts a group of its own.
+    if (group.mesh != mesh) {
+        it->second = groups_.size();
+        groups_.push_back({mesh, mirrored, {}});
+        return groups_.back();
+    }
+    return group;
+}
+
+void DrawList::gather(Engine& engine, const Frustum& view, float stepShare, bool castersOnly) {
+    for (Group& group : groups_) group.instances.clear();
+    for (const MeshRenderer* renderer : ActiveComponents<MeshRenderer>::of(engine).inOrder()) {
+        if (Lifecycle::isDestroyed(*renderer) || !renderer->mesh()) continue;
+        if (castersOnly && renderer->mesh()->decal) continue;
+        const MeshRenderer::Bounds& bounds = renderer->worldBounds();
+        if (bounds.empty() || !view.overlapsBox(bounds.min, bounds.max)) continue;
+        const Transform& t = renderer->transform();
+        const BodyPose drawn = Interpolation::poseOf(t, stepShare);
+        MeshInstance instance = MeshInstance::placed(drawn.position, drawn.rotation, t.lossyScale());
+        instance.tint.a = renderer->glow;
+        groupFor(renderer->mesh(), instance.mirrors()).instances.push_back(instance);
+    }
+    for (const InstancedRenderer* renderer : ActiveComponents<InstancedRenderer>::of(engine).inOrder()) {
+        if (Lifecycle::isDestroyed(*renderer)) continue;
+        for (const InstancedRenderer::Batch& batch : renderer->batches()) {
+            if (!batch.mesh || batch.instances.empty() || (castersOnly && !batch.castsShadows)) continue;
+            if (batch.bounds.empty() || !view.overlapsBox(batch.bounds.min, batch.bounds.max)) continue;
+            // A batch's copies are all turned one way round, as the city lays them.
+            auto& list = groupFor(batch.mesh, batch.instances.front().mirrors()).instances;
+            list.insert(list.end(), batch.instances.begin(), batch.instances.end());
+        }
+    }
+    // Groups that stayed empty are dropped, and with them the meshes they held.
+    std::erase_if(groups_, [](const Group& g) { return g.instances.empty(); });
+    for (auto& index : index_) index.clear();
+    for (std::size_t i = 0; i < groups_.size(); ++i) index_[groups_[i].mirrored ? 1 : 0][groups_[i].mesh.get()] = i;
+}
+
+std::size_t DrawList::instanceCount() const {
+    std::size_t n = 0;
+    for (const Group& group : groups_) n += group.instances.size();
+    return n;
+}
+
+}  // namespace freerun

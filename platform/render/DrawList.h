@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/Frustum.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshInstance.h"
+
+namespace freerun {
+
+class Engine;
+
+/// What one view of the world draws: the copies of each mesh that the view may see, gathered from
+/// every active MeshRenderer (at its drawn pose) and InstancedRenderer batch, so that every mesh
+/// is drawn once however many objects share it. Kept from frame to frame so its lists keep their
+/// room. Pure CPU work; the renderer uploads and draws it.
+class DrawList {
+public:
+    /// The copies of one mesh, all turned the same way round.
+    struct Group {
+        std::shared_ptr<const Mesh> mesh;
+        /// Whether these copies mirror, so their front faces run the other way.
+        bool mirrored = false;
+        std::vector<MeshInstance> instances;
+    };
+
+    /// Gathers what `view` may see, objects drawn `stepShare` of the way between their last two
+    /// physics poses. For a shadow map, `castersOnly` leaves out what casts no shadow (decals and
+    /// batches that say so).
+    void gather(Engine& engine, const Frustum& view, float stepShare, bool castersOnly);
+
+    /// The groups with at least one copy, in no set order.
+    const std::vector<Group>& groups() const { return groups_; }
+    std::size_t instanceCount() const;
+
+private:
+    Group& groupFor(const std::shared_ptr<const Mesh>& mesh, bool mirrored);
+
+    std::vector<Group> groups_;
+    std::unordered_map<const Mesh*, std::size_t> index_[2];
+};
+
+}  // namespace freerun

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshInstance.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace freerun {
+
+/// Draws many copies of a few shared meshes, placed in world space whatever its object's pose,
+/// while its object is active: a generated city's buildings, lamps and ground, block by block.
+/// Each batch is one block's copies of one mesh with the box around them, so the renderer culls
+/// whole blocks and draws every visible copy of a mesh at once.
+class InstancedRenderer final : public Behaviour<InstancedRenderer> {
+public:
+    static const FieldTable& fields();
+
+    struct Batch {
+        std::shared_ptr<const Mesh> mesh;
+        std::vector<MeshInstance> instances;
+        /// Around every copy, in world space.
+        MeshRenderer::Bounds bounds;
+        /// Whether the copies cast shadows (a flat ground does not need to).
+        bool castsShadows = true;
+    };
+
+    /// Replaces the batches (null for none); their bounds are worked out here.
+    void setBatches(std::shared_ptr<std::vector<Batch>> batches);
+    const std::vector<Batch>& batches() const;
+
+    /// Works out `batch.bounds` from its mesh and copies.
+    static void fitBounds(Batch& batch);
+
+protected:
+    /// Joins the engine's list of active instanced renderers.
+    void onEnabled() override;
+    /// Leaves that list.
+    void onDisabled() override;
+
+private:
+    std::shared_ptr<const std::vector<Batch>> batches_;
+};
+
+}  // namespace freerun
