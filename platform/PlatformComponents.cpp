@@ -32,6 +32,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/ToggleGroup.h"
+#include "platform/world/City.h"
 #include "platform/world/LaneStart.h"
 #include "platform/world/RoadNetwork.h"
 #include "platform/world/RoadView.h"
@@ -69,6 +70,7 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<RoadNetwork>();
     registry.add<LaneStart>();
     registry.add<RoadView>();
+    registry.add<City>();
     registry.add<CartTrack>();
     registry.add<Cart>();
     registry.add<NavMeshSurface>();

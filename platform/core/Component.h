@@ -38,6 +38,12 @@ public:
     void setEnabled(bool on);
     bool isActiveAndEnabled() const;
 
+    /// Once every field of its scene or template copy is read, on the thread that reads them (the
+    /// scene loader's worker for a background load) and before its object is first active: where
+    /// a component does heavy work that needs its fields, and the fields of the objects they name,
+    /// but nothing else of the engine.
+    virtual void onFieldsRead() {}
+
     /// The first component of type T on this component's object, or null.
     template <class T>
     T* getComponent() const;

@@ -15,12 +15,6 @@ void InstancedRenderer::onEnabled() { ActiveComponents<InstancedRenderer>::of(en
 
 void InstancedRenderer::onDisabled() { ActiveComponents<InstancedRenderer>::of(engine()).leave(*this); }
 
-void InstancedRenderer::setBatches(std::shared_ptr<std::vector<Batch>> batches) {
-    if (batches)
-        for (Batch& batch : *batches) fitBounds(batch);
-    batches_ = std::move(batches);
-}
-
 const std::vector<InstancedRenderer::Batch>& InstancedRenderer::batches() const {
     static const std::vector<Batch> none;
     return batches_ ? *batches_ : none;

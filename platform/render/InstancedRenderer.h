@@ -27,8 +27,8 @@ public:
         bool castsShadows = true;
     };
 
-    /// Replaces the batches (null for none); their bounds are worked out here.
-    void setBatches(std::shared_ptr<std::vector<Batch>> batches);
+    /// Replaces the batches (null for none), each with its bounds fitted (see fitBounds).
+    void setBatches(std::shared_ptr<const std::vector<Batch>> batches) { batches_ = std::move(batches); }
     const std::vector<Batch>& batches() const;
 
     /// Works out `batch.bounds` from its mesh and copies.

@@ -9,6 +9,10 @@
 
 namespace freerun {
 
+/// Street lamps stand this far apart along a road, at whole multiples of its s; the renderer lays
+/// their pools of light on the decks at the same spacing along each vertex's road coordinates.
+inline constexpr float roadLampSpacing = 50;
+
 /// Triangles for the renderer: one position, normal and colour per vertex, and three vertex
 /// indices a, b, c per triangle, ordered so that (b − a) × (c − a) points the way its normals
 /// face. In the game's left-handed world (x right, y up, z forward) a front face runs clockwise.

@@ -85,6 +85,11 @@ void setFields(GameObject& object, const ObjectDescription& d, const FieldContex
         setFields(*object.children()[i], d.children[i], ctx, file, built, total, progress);
 }
 
+void fieldsRead(GameObject& object) {
+    for (auto& component : object.components()) component->onFieldsRead();
+    for (auto& child : object.children()) fieldsRead(*child);
+}
+
 }  // namespace
 
 std::vector<std::unique_ptr<GameObject>> SceneBuilder::build(const std::vector<ObjectDescription>& roots,
@@ -95,6 +100,7 @@ std::vector<std::unique_ptr<GameObject>> SceneBuilder::build(const std::vector<O
     std::size_t built = 0, total = countObjects(roots);
     for (std::size_t i = 0; i < roots.size(); ++i)
         setFields(*objects[i], roots[i], ctx, file_, built, total, progress);
+    for (auto& object : objects) fieldsRead(*object);
     return objects;
 }
 

@@ -138,6 +138,17 @@ std::vector<BarrierLayout::Run> BarrierLayout::lay(const std::vector<SectionRows
     return runs;
 }
 
+std::vector<BarrierLayout::Lamp> BarrierLayout::lamps(std::size_t road, const Run& run, const SectionRows& rows,
+                                                      double spacing) {
+    std::vector<Lamp> out;
+    if (run.s.size() < 2 || spacing <= 0) return out;
+    for (double s = std::ceil(run.s.front() / spacing) * spacing; s <= run.s.back(); s += spacing) {
+        const EdgePlace at = placeAt(rows, run.edge, run.outwards, s);
+        out.push_back({road, s, at.point + at.out * (thickness * 0.5f) + Vec3{0, height, 0}, at.out});
+    }
+    return out;
+}
+
 void BarrierLayout::build(const Run& run, const SectionRows& rows, double from, double to, RoadMeshWriter& out,
                           std::vector<OrientedBox>& boxes) {
     std::vector<EdgePlace> places;

@@ -41,8 +41,21 @@ public:
         bool startPiece = false, endPiece = false;
     };
 
+    /// A street lamp standing on a barrier.
+    struct Lamp {
+        std::size_t road = 0;
+        double s = 0;
+        /// The middle of the barrier's top under it.
+        Vec3 foot;
+        /// Level, away from the deck the barrier guards.
+        Vec3 out;
+    };
+
     /// The barriers of a road's sections, with `decks` holding every deck of the network.
     static std::vector<Run> lay(const std::vector<SectionRows>& sections, const DeckIndex& decks);
+
+    /// The lamps along `run` of road `road`, wherever s is a whole multiple of `spacing`.
+    static std::vector<Lamp> lamps(std::size_t road, const Run& run, const SectionRows& rows, double spacing);
 
     /// Draws the part of `run` between s = `from` and s = `to` and adds its boxes.
     static void build(const Run& run, const SectionRows& rows, double from, double to, RoadMeshWriter& out,

@@ -220,6 +220,9 @@ DeckBuilder::Result DeckBuilder::build(const OpenDriveNetwork& network) {
             result.pieces.push_back(buildPiece(r, roads[r], road, static_cast<int>(p), cuts[p], cuts[p + 1],
                                                p + 2 == cuts.size(), result.barriers));
         for (const auto& column : road.columns) result.columns.push_back(column);
+        for (const BarrierLayout::Run& run : road.barriers)
+            for (const auto& lamp : BarrierLayout::lamps(r, run, road.sections[run.section], roadLampSpacing))
+                result.lamps.push_back(lamp);
     }
     result.decks = std::move(decks);
     return result;

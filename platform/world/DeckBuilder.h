@@ -7,6 +7,7 @@
 #include "platform/physics/PreparedBoxes.h"
 #include "platform/physics/PreparedMesh.h"
 #include "platform/render/Mesh.h"
+#include "platform/world/BarrierLayout.h"
 #include "platform/world/DeckIndex.h"
 #include "platform/world/ObjectBarriers.h"
 #include "platform/world/PillarLayout.h"
@@ -58,6 +59,8 @@ public:
         std::vector<Piece> pieces;
         std::vector<PillarLayout::Column> columns;
         std::vector<BarrierBox> barriers;
+        /// The street lamps on the barriers, `roadLampSpacing` apart along each road.
+        std::vector<BarrierLayout::Lamp> lamps;
         /// Every deck, for asking what lies where.
         std::shared_ptr<const DeckIndex> decks;
     };

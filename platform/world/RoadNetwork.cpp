@@ -17,9 +17,13 @@ namespace {
 RoadFile readOpenDrive(const std::string& name, const std::string& path, ReadMode mode) {
     auto map = std::make_shared<const OpenDriveMap>(OpenDriveMap::read(path, mode));
     auto decks = std::make_shared<DeckBuilder::Result>(DeckBuilder::build(map->network()));
+    auto clearance = std::make_shared<ClearanceMap>();
+    clearance->keepClearOf(*decks->decks, DeckBuilder::slabDepth);
+    for (const DeckBuilder::BarrierBox& barrier : decks->barriers) clearance->keepClearOf(barrier.box);
+    for (const PillarLayout::Column& column : decks->columns) clearance->keepClearOf(PillarLayout::box(column));
     // Only the checker asks what lies where; a running scene keeps no index of its decks.
     decks->decks = nullptr;
-    return {name, nullptr, std::move(map), std::move(decks)};
+    return {name, nullptr, std::move(map), std::move(decks), std::move(clearance)};
 }
 
 RoadFile readOlderRoads(const std::string& name, const std::string& path) {
@@ -27,7 +31,7 @@ RoadFile readOlderRoads(const std::string& name, const std::string& path) {
     // The collision trees are the slow part of a road's way into the physics world; they are
     // built here too, so that opening the scene only wraps them.
     for (RoadBuilder::Piece& piece : built.pieces) piece.collision = PreparedMesh::build(piece.vertices, piece.triangles);
-    return {name, std::make_shared<const RoadBuilder::Result>(std::move(built)), nullptr, nullptr};
+    return {name, std::make_shared<const RoadBuilder::Result>(std::move(built)), nullptr, nullptr, nullptr};
 }
 
 /// What `read` makes of the file at `path` under `name`, made once and shared by every scene that

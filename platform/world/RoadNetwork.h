@@ -7,6 +7,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/FieldCodec.h"
+#include "platform/world/ClearanceMap.h"
 #include "platform/world/DeckBuilder.h"
 #include "platform/world/OpenDriveMap.h"
 #include "platform/world/RoadBuilder.h"
@@ -28,6 +29,9 @@ struct RoadFile {
     std::shared_ptr<const RoadBuilder::Result> built;
     std::shared_ptr<const OpenDriveMap> map;
     std::shared_ptr<const DeckBuilder::Result> decks;
+    /// How high things on the ground may stand and keep clear of the decks, barriers and pillars
+    /// (an OpenDRIVE network's), for a city around them.
+    std::shared_ptr<const ClearanceMap> clearance{};
 };
 
 /// Written as the road file's name. Reading it reads, checks and builds the whole file, on the

@@ -13,6 +13,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/Light.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/WorldLines.h"
 #include "platform/render/gl/LinePass.h"
 #include "platform/render/gl/Mat4.h"
@@ -77,7 +78,7 @@ void main() {
     worldNormal = mirror * (normal.x * cross(c1, c2) + normal.y * cross(c2, c0) + normal.z * cross(c0, c1));
     vec3 n = normalize(worldNormal);
     baseColor = color.rgb * tint.rgb;
-    glowColor = emission;
+    glowColor = emission * tint.rgb;
     glowAmount = tint.a;
     roadCoordinates = surface;
     facade = position * vec3(length(c0), length(c1), length(c2));
@@ -355,7 +356,7 @@ void WorldRenderer::drawWorld(const Camera& camera, const SkyMaterial& sky, cons
     setColor(program.uniform("hazeColor"), sky.hazeColor());
     glUniform2f(program.uniform("hazeRange"), camera.farClipPlane * hazeStart, camera.farClipPlane);
     glUniform1f(program.uniform("lampLevel"), lighting.lampLevel);
-    glUniform1f(program.uniform("lampSpacing"), lampSpacing);
+    glUniform1f(program.uniform("lampSpacing"), roadLampSpacing);
     const int onRoad = program.uniform("onRoad");
 
     glEnable(GL_DEPTH_TEST);

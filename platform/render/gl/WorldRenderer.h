@@ -31,9 +31,6 @@ public:
     /// How far the shadow map reaches either way around its middle, ahead of the camera.
     static constexpr float shadowReach = 110;
     static constexpr int shadowMapSize = 2048;
-    /// Street lamps stand this far apart along the roads' barriers; their pools are drawn at the
-    /// same spacing along each road.
-    static constexpr float lampSpacing = 50;
 
     explicit WorldRenderer(Engine& engine);
     ~WorldRenderer();
