@@ -71,6 +71,7 @@
 #include "script/run/Trush/DRIVE4.h"
 #include "script/run/Trush/DRIVE5touch.h"
 #include "script/run/Trush/NA1spawn.h"
+#include "script/run/BrakeLampGlow.h"
 #include "script/run/fusha.h"
 #include "script/run/touchDRIVE2.h"
 #include "script/run/weatherchanger.h"
@@ -98,6 +99,7 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<StartPosSelect>();
     registry.add<weatherchanger>();
     registry.add<fusha>();
+    registry.add<BrakeLampGlow>();
     registry.add<NA1spawn>();
     registry.add<CarSpawn>();
     registry.add<cullTest>();

@@ -23,6 +23,8 @@ TEST_F(Headless, AfterAMinuteOfDrivingTrafficIsOnAndMoving) {
     for (auto& [path, o] : objects("d.json")) {
         if (!path.starts_with("/Traffic/") || !o["components"].is_array() || o["components"].empty()) continue;
         if (path.starts_with("/Traffic/Tracks")) continue;
+        // A car's lamps ride below it.
+        if (path.ends_with("/Headlamps") || path.ends_with("/Taillamps")) continue;
         if (!o["active"].get<bool>()) continue;
         ++on;
         const auto& cart = fieldsOf(o, "Cart");
