@@ -310,5 +310,62 @@ TEST_F(WorldRendererTest, EachMeshIsUploadedOnceAndFreedWhenItGoes) {
     EXPECT_EQ(renderer.uploadedMeshes(), 1u);
 }
 
+/// Pixels of the lower half of the picture (the ground in front of the camera) that the sun's
+/// shadow darkens: drawn with shadows and without, the darker ones and their mean column.
+struct Shadowed {
+    std::size_t pixels = 0, darker = 0;
+    double meanAcross = 0;
+};
+
+class ShadowTest : public WorldRendererTest {
+protected:
+    Shadowed measure() {
+        renderer.setShadows(false);
+        const Picture plain = draw();
+        renderer.setShadows(true);
+        const Picture shadowed = draw();
+        Shadowed out;
+        for (int y = GlTestContext::height / 2; y < GlTestContext::height; ++y)
+            for (int x = 0; x < GlTestContext::width; ++x) {
+                const float across = (x + 0.5f) / GlTestContext::width, down = (y + 0.5f) / GlTestContext::height;
+                ++out.pixels;
+                if (shadowed.at(across, down).brightness() < plain.at(across, down).brightness() - 6) {
+                    ++out.darker;
+                    out.meanAcross += across;
+                }
+            }
+        if (out.darker) out.meanAcross /= static_cast<double>(out.darker);
+        return out;
+    }
+
+    /// A deck 60 m wide and 160 m long with its top at y = 0, the camera 5 m over it looking along it.
+    void deck() {
+        camera({0, 5, -10}, {12, 0, 0});
+        place(box({60, 1.2f, 160}, {0.5f, 0.5f, 0.5f, 1}), {0, -0.6f, 60});
+    }
+};
+
+TEST_F(ShadowTest, ASunlitDeckWithNothingOverItShadowsAlmostNoneOfItself) {
+    deck();
+    // Low and from the side, as at sunset and early morning, where acne shows most.
+    for (Vec3 sun : {Vec3{12, 250, 0}, Vec3{8, 80, 0}, Vec3{55, 160, 0}}) {
+        Light& l = light(sun);
+        const Shadowed s = measure();
+        EXPECT_LT(static_cast<double>(s.darker), 0.005 * static_cast<double>(s.pixels))
+            << s.darker << " of " << s.pixels << " pixels shadowed with the sun at " << sun.x << ", " << sun.y;
+        l.gameObject().setActive(false);
+    }
+}
+
+TEST_F(ShadowTest, ACarOnTheDeckCastsItsShadowAwayFromTheSun) {
+    deck();
+    place(box({2, 1.4f, 4.4f}, red), {0, 0.75f, 4});
+    // The sun low in the west (−x): the shadow falls east, to the right of the car in the picture.
+    light({15, 90, 0});
+    const Shadowed s = measure();
+    EXPECT_GT(s.darker, 40u) << "the car's shadow darkens the deck";
+    EXPECT_GT(s.meanAcross, 0.55) << "to the right of the car";
+}
+
 }  // namespace
 }  // namespace freerun::test
