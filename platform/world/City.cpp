@@ -25,8 +25,8 @@ constexpr Color water{0.1f, 0.2f, 0.28f, 1};
 constexpr Color poleGrey{0.5f, 0.52f, 0.54f, 1};
 constexpr Color lampWarm{1.0f, 0.8f, 0.52f, 1};
 
-/// A unit box standing on the origin: x and z from −0.5 to 0.5, y from 0 to 1; with every vertex
-/// giving off white light for the lamps' mesh.
+/// A unit box standing on the origin: x and z from −0.5 to 0.5, y from 0 to 1; for the lamps'
+/// mesh, a dark fitting by day whose every vertex gives off white light.
 std::shared_ptr<const Mesh> unitBox(bool glowing) {
     auto mesh = std::make_shared<Mesh>();
     const Vec3 faces[6][3] = {{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
@@ -39,7 +39,7 @@ std::shared_ptr<const Mesh> unitBox(bool glowing) {
                 const Vec3 corner = (n + u * a + v * b) * 0.5f;
                 mesh->positions.push_back(corner + Vec3{0, 0.5f, 0});
                 mesh->normals.push_back(n);
-                mesh->colors.push_back({1, 1, 1, 1});
+                mesh->colors.push_back(glowing ? Color{0.3f, 0.3f, 0.3f, 1} : Color{1, 1, 1, 1});
                 if (glowing) mesh->emission.push_back({1, 1, 1, 1});
             }
         mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});

@@ -169,6 +169,42 @@ protected:
     Picture picture_;
 };
 
+// Above the horizon either side of the road ahead, clear of the steering toggles and the tab bar.
+constexpr Box skylineBoxes[] = {{110, 45, 280, 120}, {360, 45, 630, 120}};
+
+TEST_P(RunPictures, TheCityRisesAboveTheHorizonAndItsWindowsLightAsTheDaylightFades) {
+    std::unique_ptr<PictureTaker> taker;
+    try {
+        taker = std::make_unique<PictureTaker>(*engine_, pictureWidth, pictureHeight);
+    } catch (const WindowError& e) {
+        GTEST_SKIP() << e.what();
+    }
+    picture_.pixels = taker->capture();
+    const Hud hud(*engine_);
+    const SkyMaterial& sky = *engine_->activeScene()->sky();
+    EXPECT_EQ(sky.hazeColor(), sky.horizon) << "the haze fades into the horizon";
+    auto isSky = [&](Vec3 c) { return blendOf(c, rgb(sky.zenith), rgb(sky.horizon)).offSegment < 0.08f; };
+    for (const Box& box : skylineBoxes) {
+        EXPECT_EQ(hud.elementsOver(box), "");
+        int city = 0;
+        for (int y = box.y0; y < box.y1; ++y)
+            for (int x = box.x0; x < box.x1; ++x) city += !isSky(picture_.at(x, y));
+        EXPECT_GT(city, (box.x1 - box.x0) * (box.y1 - box.y0) / 5) << "buildings stand against the sky in " << str(box);
+    }
+    // Lit windows and lamps above the horizon: warm and bright, and not the sky.
+    int lit = 0;
+    for (const Box& box : skylineBoxes)
+        for (int y = box.y0; y < box.y1; ++y)
+            for (int x = box.x0; x < box.x1; ++x) {
+                const Vec3 c = picture_.at(x, y);
+                lit += c.x > 0.9f && c.y > 0.6f && c.z < 0.7f * c.x && !isSky(c);
+            }
+    if (GetParam().saved == 100)
+        EXPECT_LT(lit, 20) << "by day no window is lit";
+    else
+        EXPECT_GT(lit, 150) << "windows and lamps are lit";
+}
+
 TEST_P(RunPictures, ShowTheWeathersSkyOverTheRoadWithTheDrivingButtonsInTheLowerCorners) {
     std::unique_ptr<PictureTaker> taker;
     try {
