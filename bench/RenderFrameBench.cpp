@@ -5,7 +5,9 @@
 // - issuing the draw, in the main thread's CPU time;
 // - the whole frame up to glFinish(), in wall time: a software renderer such as llvmpipe shades
 //   on worker threads, so only the finished frame is what the player waits for.
-// The goal: the game and platform's CPU work under 4 ms a frame.
+// The goal: the game and platform's CPU work under 4 ms a frame. The frames are drawn with the
+// city and, side by side in the same run, with it switched off; and with 256 box traffic cars
+// lined up on the road ahead, to count the draw calls.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -21,6 +23,8 @@
 #include "platform/PlatformComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/render/PictureTaker.h"
+#include "platform/render/gl/ScreenRenderer.h"
+#include "platform/render/gl/WorldRenderer.h"
 #include "platform/scenes/ComponentRegistry.h"
 #include "platform/scenes/ProjectFile.h"
 #include "platform/scenes/SceneLoader.h"
@@ -54,10 +58,17 @@ double median(std::vector<double>& samples) {
 
 double worst(const std::vector<double>& samples) { return *std::max_element(samples.begin(), samples.end()); }
 
+/// Sorts `samples` in place.
+double p99(std::vector<double>& samples) {
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() * 99 / 100];
+}
+
 struct FrameTimes {
-    std::vector<double> frameWall, engineCpu, engineWall, drawIssueCpu, finishWait;
+    std::vector<double> frameWall, engineCpu, engineWall, drawIssueCpu, finishWait, drawCalls;
 };
 
+/// state.range(0): 1 with the city, 0 without; state.range(1): box traffic cars added ahead.
 void BM_FreeRun6DrawnFrame(benchmark::State& state) {
     ComponentRegistry registry;
     registerPlatformComponents(registry);
@@ -65,6 +76,10 @@ void BM_FreeRun6DrawnFrame(benchmark::State& state) {
     Engine engine(readProjectFile(FREERUN_CONTENT_DIR "/project.json"), registry, FREERUN_CONTENT_DIR);
     engine.log().setSink([](const std::string&) {});
     engine.scenes().openNow("FreeRun6");
+    if (state.range(0) == 0) engine.find("/City")->setActive(false);
+    for (int i = 0; i < state.range(1); ++i)
+        engine.scenes().instantiate("TrafficCar", {225.0f - 12.0f * static_cast<float>(i / 4), 66.4f, 22.0f + 4.0f * static_cast<float>(i % 4)},
+                                    {0, -90, 0});
     std::unique_ptr<PictureTaker> pictures;
     try {
         pictures = std::make_unique<PictureTaker>(engine, width, height);
@@ -96,9 +111,13 @@ void BM_FreeRun6DrawnFrame(benchmark::State& state) {
             times.engineWall.push_back(engineWall - startWall);
             times.drawIssueCpu.push_back(issuedCpu - engineCpu);
             times.finishWait.push_back(finished - issuedWall);
+            times.drawCalls.push_back(static_cast<double>(pictures->screen().world().drawCalls()));
         }
     }
     state.counters["frame_worst_ms"] = worst(times.frameWall);
+    state.counters["frame_p99_ms"] = p99(times.frameWall);
+    state.counters["draw_calls_worst"] = worst(times.drawCalls);
+    state.counters["draw_issue_cpu_p99_ms"] = p99(times.drawIssueCpu);
     state.counters["frame_median_ms"] = median(times.frameWall);
     state.counters["engine_cpu_worst_ms"] = worst(times.engineCpu);
     state.counters["engine_cpu_median_ms"] = median(times.engineCpu);
@@ -107,7 +126,13 @@ void BM_FreeRun6DrawnFrame(benchmark::State& state) {
     state.counters["finish_wait_median_ms"] = median(times.finishWait);
     state.SetLabel(renderer);
 }
-BENCHMARK(BM_FreeRun6DrawnFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FreeRun6DrawnFrame)
+    ->ArgNames({"city", "traffic"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 256})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace freerun

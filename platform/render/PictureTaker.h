@@ -31,6 +31,8 @@ public:
     void writePng(const std::string& path);
     /// The context's GL_VERSION and GL_RENDERER, for the log.
     std::string glDescription() const;
+    /// What draws the world and the interface.
+    ScreenRenderer& screen() { return *renderer_; }
     int width() const { return width_; }
     int height() const { return height_; }
 

@@ -72,7 +72,9 @@ float rectDistance(const PlanRect& r, float x, float z) {
 /// The highest a thing on `r` may stand and leave every sightline's view ahead open.
 float sightCeiling(const CitySpec& spec, const PlanRect& r) {
     float ceiling = ClearanceMap::open;
+    constexpr float widest = 20 + 0.2f * CityGenerator::sightDistance;
     for (const Sightline& sight : spec.sightlines) {
+        if (rectDistance(r, sight.from.x, sight.from.z) > CityGenerator::sightDistance + widest) continue;
         const float yaw = sight.yaw * std::numbers::pi_v<float> / 180;
         const float dx = std::sin(yaw), dz = std::cos(yaw);
         // The view widens ahead; what stands lower than a little under the eye hides nothing.

@@ -20,6 +20,8 @@ public:
     /// Draws into the current framebuffer, `width` × `height` pixels, telling every active canvas that
     /// size first so the UI is laid out for it. Nothing for an empty size.
     void draw(int width, int height);
+    /// What draws the world.
+    WorldRenderer& world() { return *world_; }
 
 private:
     Engine& engine_;
