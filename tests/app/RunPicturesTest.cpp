@@ -169,8 +169,9 @@ protected:
     Picture picture_;
 };
 
-// Above the horizon either side of the road ahead, clear of the steering toggles and the tab bar.
-constexpr Box skylineBoxes[] = {{110, 45, 280, 120}, {360, 45, 630, 120}};
+// Above the horizon either side of the road ahead, clear of the steering toggles, the tab bar and
+// the map.
+constexpr Box skylineBoxes[] = {{110, 45, 280, 120}, {360, 45, 480, 120}};
 
 TEST_P(RunPictures, TheCityRisesAboveTheHorizonAndItsWindowsLightAsTheDaylightFades) {
     std::unique_ptr<PictureTaker> taker;
