@@ -68,7 +68,8 @@ struct FrameTimes {
     std::vector<double> frameWall, engineCpu, engineWall, drawIssueCpu, finishWait, drawCalls;
 };
 
-/// state.range(0): 1 with the city, 0 without; state.range(1): box traffic cars added ahead.
+/// state.range(0): 1 with the city, 0 without; state.range(1): box traffic cars added ahead;
+/// state.range(2): 1 with the sun's shadows, 0 without.
 void BM_FreeRun6DrawnFrame(benchmark::State& state) {
     ComponentRegistry registry;
     registerPlatformComponents(registry);
@@ -87,6 +88,7 @@ void BM_FreeRun6DrawnFrame(benchmark::State& state) {
         state.SkipWithError(e.what());
         return;
     }
+    pictures->screen().world().setShadows(state.range(2) != 0);
     const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::cerr << "GL_RENDERER: " << renderer << "\n";
     engine.keyboard().setKey("Z", true);
@@ -127,10 +129,12 @@ void BM_FreeRun6DrawnFrame(benchmark::State& state) {
     state.SetLabel(renderer);
 }
 BENCHMARK(BM_FreeRun6DrawnFrame)
-    ->ArgNames({"city", "traffic"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({1, 256})
+    ->ArgNames({"city", "traffic", "shadows"})
+    ->Args({0, 0, 1})
+    ->Args({1, 0, 1})
+    ->Args({1, 256, 1})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -1,6 +1,5 @@
 #include "platform/render/BoxMesh.h"
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,34 +29,17 @@ void BoxMesh::setColor(Color c) {
 
 namespace {
 
-using BoxKey = std::tuple<float, float, float, float, float, float, float, float, float, float, float, float, float>;
-
-/// The meshes of the boxes in use, by what they look like; copies of scenes and templates are
-/// made on the loader's worker as well as the main thread.
-std::shared_ptr<const Mesh> sharedBox(const BoxKey& key, const std::function<std::shared_ptr<const Mesh>()>& make) {
+/// The one box of each emission in use, a unit cube around its origin that each renderer places,
+/// sizes and paints; copies of scenes and templates are made on the loader's worker as well as the
+/// main thread.
+std::shared_ptr<const Mesh> sharedBox(Color emission) {
     static std::mutex mutex;
-    static std::map<BoxKey, std::weak_ptr<const Mesh>> boxes;
+    static std::map<std::tuple<float, float, float>, std::weak_ptr<const Mesh>> boxes;
     const std::lock_guard lock(mutex);
-    std::weak_ptr<const Mesh>& slot = boxes[key];
+    std::weak_ptr<const Mesh>& slot = boxes[{emission.r, emission.g, emission.b}];
     if (auto mesh = slot.lock()) return mesh;
-    std::erase_if(boxes, [&](const auto& item) { return item.second.expired() && &item.second != &slot; });
-    auto mesh = make();
-    slot = mesh;
-    return mesh;
-}
-
-}  // namespace
-
-void BoxMesh::build() {
-    const BoxKey key{size.x,  size.y,  size.z,  center.x,   center.y,   center.z,  color.r,
-                     color.g, color.b, color.a, emission.r, emission.g, emission.b};
-    getComponent<MeshRenderer>()->setMesh(sharedBox(key, [&] { return makeMesh(); }));
-}
-
-std::shared_ptr<const Mesh> BoxMesh::makeMesh() const {
     auto mesh = std::make_shared<Mesh>();
     const bool glows = emission.r > 0 || emission.g > 0 || emission.b > 0;
-    const Vec3 h = size * 0.5f;
     // Each face: its outward normal and two edge directions along it.
     const Vec3 faces[6][3] = {{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
                               {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {0, 0, 1}, {1, 0, 0}},
@@ -66,16 +48,24 @@ std::shared_ptr<const Mesh> BoxMesh::makeMesh() const {
         auto base = static_cast<std::uint32_t>(mesh->positions.size());
         for (float a : {-1.0f, 1.0f})
             for (float b : {-1.0f, 1.0f}) {
-                Vec3 corner = n + u * a + v * b;
-                mesh->positions.push_back(center + Vec3::scale(corner, h));
+                mesh->positions.push_back((n + u * a + v * b) * 0.5f);
                 mesh->normals.push_back(n);
-                mesh->colors.push_back(color);
+                mesh->colors.push_back({1, 1, 1, 1});
                 if (glows) mesh->emission.push_back(emission);
             }
         // corners: 0 (−u −v), 1 (−u +v), 2 (+u −v), 3 (+u +v); v × u = n, so (1−0) × (2−0) faces n.
         mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
     }
+    slot = mesh;
     return mesh;
+}
+
+}  // namespace
+
+void BoxMesh::build() {
+    MeshRenderer& renderer = *getComponent<MeshRenderer>();
+    renderer.setMesh(sharedBox(emission));
+    renderer.setPlacement(center, size, color);
 }
 
 }  // namespace freerun

@@ -11,7 +11,8 @@ namespace freerun {
 
 /// Gives the MeshRenderer on its object a plain box of one colour, for stand-in models (traffic,
 /// patrol vehicles, scenery) that scene files can describe; a lamp's box gives off light of its
-/// own. Boxes alike in every field share one mesh, so the renderer draws them all at once.
+/// own. Every box of one emission shares one mesh, which each renderer places, sizes and paints,
+/// so the renderer draws them all at once.
 class BoxMesh final : public Behaviour<BoxMesh> {
 public:
     static const FieldTable& fields();
@@ -32,7 +33,6 @@ protected:
 
 private:
     void build();
-    std::shared_ptr<const Mesh> makeMesh() const;
 };
 
 }  // namespace freerun

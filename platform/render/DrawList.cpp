@@ -32,8 +32,12 @@ void DrawList::gather(Engine& engine, const Frustum& view, float stepShare, bool
         if (bounds.empty() || !view.overlapsBox(bounds.min, bounds.max)) continue;
         const Transform& t = renderer->transform();
         const BodyPose drawn = Interpolation::poseOf(t, stepShare);
-        MeshInstance instance = MeshInstance::placed(drawn.position, drawn.rotation, t.lossyScale());
-        instance.tint.a = renderer->glow;
+        const Vec3 scale = t.lossyScale();
+        MeshInstance instance =
+            MeshInstance::placed(drawn.position + drawn.rotation * Vec3::scale(renderer->meshOffset(), scale), drawn.rotation,
+                                 Vec3::scale(renderer->meshScale(), scale));
+        const Color tint = renderer->tint();
+        instance.tint = {tint.r, tint.g, tint.b, renderer->glow};
         groupFor(renderer->mesh(), instance.mirrors()).instances.push_back(instance);
     }
     for (const InstancedRenderer* renderer : ActiveComponents<InstancedRenderer>::of(engine).inOrder()) {

@@ -36,10 +36,21 @@ void MeshRenderer::onDisabled() { ActiveComponents<MeshRenderer>::of(engine()).l
 
 void MeshRenderer::setMesh(std::shared_ptr<const Mesh> mesh) {
     mesh_ = std::move(mesh);
+    fit();
+}
+
+void MeshRenderer::setPlacement(Vec3 offset, Vec3 scale, Color tint) {
+    offset_ = offset;
+    scale_ = scale;
+    tint_ = tint;
+    fit();
+}
+
+void MeshRenderer::fit() {
     local_ = {};
     worldAt_ = noVersion;
     if (mesh_)
-        for (Vec3 p : mesh_->positions) grow(local_, p);
+        for (Vec3 p : mesh_->positions) grow(local_, offset_ + Vec3::scale(p, scale_));
 }
 
 const MeshRenderer::Bounds& MeshRenderer::worldBounds() const {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Color.h"
 #include "platform/core/Vec3.h"
 #include "platform/render/Mesh.h"
 
@@ -29,8 +30,14 @@ public:
 
     /// Replaces the mesh (null for none).
     void setMesh(std::shared_ptr<const Mesh> mesh);
+    /// Draws the mesh scaled by `scale`, then moved by `offset`, in the object's own axes, its
+    /// vertex colours multiplied by `tint`: one mesh serves boxes of every size and colour.
+    void setPlacement(Vec3 offset, Vec3 scale, Color tint);
+    Vec3 meshOffset() const { return offset_; }
+    Vec3 meshScale() const { return scale_; }
+    Color tint() const { return tint_; }
     const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
-    /// The box around the mesh in the mesh's own space.
+    /// The box around the placed mesh in the object's own space.
     const Bounds& localBounds() const { return local_; }
     /// The world-axis box around the mesh placed by the object's transform; empty without a mesh.
     /// Worked out again only after the object or the mesh moved or changed, so the visibility
@@ -45,8 +52,12 @@ protected:
     void onDisabled() override;
 
 private:
+    void fit();
+
     std::shared_ptr<const Mesh> mesh_;
     Bounds local_;
+    Vec3 offset_{}, scale_{1, 1, 1};
+    Color tint_{1, 1, 1, 1};
     mutable Bounds world_;
     // The transform's world version the box was worked out at; none yet.
     mutable std::uint64_t worldAt_ = noVersion;

@@ -14,7 +14,7 @@ namespace freerun {
 namespace {
 
 // Blocks are culled in squares of this size.
-constexpr float cullTile = 400;
+constexpr float cullTile = 200;
 constexpr float lampPole = 9;
 constexpr float lampArm = 2.6f;
 constexpr Color asphalt{0.2f, 0.2f, 0.22f, 1};
@@ -25,9 +25,9 @@ constexpr Color water{0.1f, 0.2f, 0.28f, 1};
 constexpr Color poleGrey{0.5f, 0.52f, 0.54f, 1};
 constexpr Color lampWarm{1.0f, 0.8f, 0.52f, 1};
 
-/// A unit box standing on the origin: x and z from −0.5 to 0.5, y from 0 to 1; for the lamps'
-/// mesh, a dark fitting by day whose every vertex gives off white light.
-std::shared_ptr<const Mesh> unitBox(bool glowing) {
+/// A unit box standing on the origin: x and z from −0.5 to 0.5, y from 0 to 1; for a lamp, a dark
+/// fitting by day whose every vertex gives off `light`.
+std::shared_ptr<const Mesh> unitBox(bool glowing, Color light = {}) {
     auto mesh = std::make_shared<Mesh>();
     const Vec3 faces[6][3] = {{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
                               {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {0, 0, 1}, {1, 0, 0}},
@@ -40,7 +40,7 @@ std::shared_ptr<const Mesh> unitBox(bool glowing) {
                 mesh->positions.push_back(corner + Vec3{0, 0.5f, 0});
                 mesh->normals.push_back(n);
                 mesh->colors.push_back(glowing ? Color{0.3f, 0.3f, 0.3f, 1} : Color{1, 1, 1, 1});
-                if (glowing) mesh->emission.push_back({1, 1, 1, 1});
+                if (glowing) mesh->emission.push_back(light);
             }
         mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
     }
@@ -52,8 +52,13 @@ const std::shared_ptr<const Mesh>& plainBox() {
     return mesh;
 }
 
-const std::shared_ptr<const Mesh>& glowingBox() {
-    static const std::shared_ptr<const Mesh> mesh = unitBox(true);
+const std::shared_ptr<const Mesh>& streetLamp() {
+    static const std::shared_ptr<const Mesh> mesh = unitBox(true, lampWarm);
+    return mesh;
+}
+
+const std::shared_ptr<const Mesh>& warningLight() {
+    static const std::shared_ptr<const Mesh> mesh = unitBox(true, {1.0f, 0.12f, 0.08f, 1});
     return mesh;
 }
 
@@ -80,7 +85,8 @@ MeshInstance flat(const PlanRect& r, float bottom, float top, Color color) {
 struct Tile {
     InstancedRenderer::Batch solids{plainBox(), {}, {}, true};
     InstancedRenderer::Batch ground{plainBox(), {}, {}, false};
-    InstancedRenderer::Batch lamps{glowingBox(), {}, {}, true};
+    InstancedRenderer::Batch lamps{streetLamp(), {}, {}, true};
+    InstancedRenderer::Batch warnings{warningLight(), {}, {}, true};
 };
 
 std::pair<int, int> tileOf(float x, float z) {
@@ -102,7 +108,7 @@ std::vector<InstancedRenderer::Batch> batchesOf(const CityPlan& plan, const std:
                                                                     : pavement;
         tile.ground.instances.push_back(flat(a, -0.5f, 0.1f, ground));
         for (const CityBox& b : block.solids) tile.solids.instances.push_back(instanceOf(b));
-        for (const CityBox& b : block.lamps) tile.lamps.instances.push_back(instanceOf(b));
+        for (const CityBox& b : block.lamps) tile.warnings.instances.push_back(instanceOf(b));
     }
     for (const BarrierLayout::Lamp& lamp : lamps) {
         Tile& tile = tileAt(lamp.foot.x, lamp.foot.z);
@@ -123,12 +129,12 @@ std::vector<InstancedRenderer::Batch> batchesOf(const CityPlan& plan, const std:
         CityBox head;
         head.min = arm - Vec3{0.45f, 0.35f, 0.45f};
         head.max = arm + Vec3{0.45f, -0.1f, 0.45f};
-        head.color = lampWarm;
+        head.color = {1, 1, 1, 1};
         tile.lamps.instances.push_back(instanceOf(head));
     }
     std::vector<InstancedRenderer::Batch> out;
     for (auto& [place, tile] : tiles)
-        for (InstancedRenderer::Batch* batch : {&tile.ground, &tile.solids, &tile.lamps})
+        for (InstancedRenderer::Batch* batch : {&tile.ground, &tile.solids, &tile.lamps, &tile.warnings})
             if (!batch->instances.empty()) {
                 InstancedRenderer::fitBounds(*batch);
                 out.push_back(std::move(*batch));

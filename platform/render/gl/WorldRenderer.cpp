@@ -78,7 +78,7 @@ void main() {
     worldNormal = mirror * (normal.x * cross(c1, c2) + normal.y * cross(c2, c0) + normal.z * cross(c0, c1));
     vec3 n = normalize(worldNormal);
     baseColor = color.rgb * tint.rgb;
-    glowColor = emission * tint.rgb;
+    glowColor = emission;
     glowAmount = tint.a;
     roadCoordinates = surface;
     facade = position * vec3(length(c0), length(c1), length(c2));
