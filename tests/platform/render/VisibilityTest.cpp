@@ -211,9 +211,12 @@ TEST(BoxMeshes, TurnEveryTriangleOutwards) {
     Lifecycle::fieldChanged(box, "size");
     const Mesh& mesh = *renderer.mesh();
     ASSERT_EQ(mesh.indices.size(), 36u);
+    // The renderer places the shared box: it spans the size around the centre.
+    EXPECT_EQ(renderer.localBounds().min, box.center - box.size * 0.5f);
+    EXPECT_EQ(renderer.localBounds().max, box.center + box.size * 0.5f);
+    auto placed = [&](std::uint32_t i) { return renderer.meshOffset() + Vec3::scale(mesh.positions[i], renderer.meshScale()); };
     for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
-        const Vec3 a = mesh.positions[mesh.indices[i]], b = mesh.positions[mesh.indices[i + 1]],
-                   c = mesh.positions[mesh.indices[i + 2]];
+        const Vec3 a = placed(mesh.indices[i]), b = placed(mesh.indices[i + 1]), c = placed(mesh.indices[i + 2]);
         const Vec3 front = Vec3::cross(b - a, c - a);
         EXPECT_GT(Vec3::dot(front, mesh.normals[mesh.indices[i]]), 0) << "triangle " << i / 3;
         EXPECT_GT(Vec3::dot(front, a - box.center), 0) << "triangle " << i / 3 << " faces into the box";
