@@ -25,6 +25,7 @@ constexpr const char* fragmentSource = R"(#version 330 core
 uniform vec3 zenith;
 uniform vec3 horizon;
 uniform vec3 ground;
+uniform vec3 haze;
 uniform vec3 toSun;
 uniform vec3 sunColor;
 in vec3 viewDirection;
@@ -40,8 +41,10 @@ void main() {
         float towards = max(dot(direction, toSun), 0.0);
         color += sunColor * (pow(towards, 900.0) * 2.0 + pow(towards, 24.0) * 0.2 * below);
     } else {
-        // A narrow blend under the horizon keeps the line from stair-stepping.
-        color = mix(horizon, ground, clamp(-elevation * 40.0, 0.0, 1.0));
+        // Just under the horizon lies whatever is past the draw distance, which the world fades
+        // into the haze: seen from a high deck, that band must be the haze too, or the world's
+        // edge shows as a dark seam between the ground and the sky.
+        color = mix(haze, ground, smoothstep(0.12, 0.4, -elevation));
     }
     fragColor = vec4(color, 1.0);
 }
@@ -68,6 +71,7 @@ void SkyPass::draw(const SkyMaterial& sky, Quat eyeRotation, float fieldOfView, 
     setColor(program_.uniform("zenith"), sky.zenith);
     setColor(program_.uniform("horizon"), sky.horizon);
     setColor(program_.uniform("ground"), sky.ground);
+    setColor(program_.uniform("haze"), sky.hazeColor());
     glUniform3f(program_.uniform("toSun"), toSun.x, toSun.y, toSun.z);
     setColor(program_.uniform("sunColor"), sunColor);
 

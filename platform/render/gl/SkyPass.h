@@ -6,9 +6,9 @@
 
 namespace freerun {
 
-/// Fills the picture with a sky: each pixel takes the colour of its view direction's elevation,
-/// ground below the horizon, blending from the horizon colour up to the zenith above it, and the
-/// sun's disc and glow where it stands. Made and destroyed with a GL context current.
+/// Fills the picture with a sky: each pixel takes the colour of its view direction's elevation:
+/// below the horizon the haze, darkening to the ground colour further down; above it a blend from
+/// the horizon colour up to the zenith, and the sun's disc and glow where it stands. Made and destroyed with a GL context current.
 class SkyPass {
 public:
     SkyPass();
