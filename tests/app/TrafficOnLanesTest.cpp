@@ -199,7 +199,7 @@ TEST_F(TouchRunTraffic, AVolumeAnyCarSetsOffStandsAcrossEveryTrackOfItsGroup) {
 class ComputerCars : public ::testing::TestWithParam<float> {};
 
 TEST_P(ComputerCars, LapTheirLanesByNodesOnThemAndAreSeenWithinTenSeconds) {
-    ShippedScene run("FreeRunAI", {{"CourseSelect", 0}, {"CCtoggle", GetParam()}});
+    ShippedScene run("FreeRunAI", {{"CourseSelect", 0}, {"CCtoggle", GetParam()}, ShippedScene::noFlow});
     const LaneGraph& graph = run.lanes();
     std::vector<AI_Engine*> drivers = run.engine->findAll<AI_Engine>();
     ASSERT_EQ(drivers.size(), 8u);
