@@ -7,7 +7,8 @@
 //   on worker threads, so only the finished frame is what the player waits for.
 // The goal: the game and platform's CPU work under 4 ms a frame. The frames are drawn with the
 // city and, side by side in the same run, with it switched off; and with 256 box traffic cars
-// lined up on the road ahead, to count the draw calls.
+// lined up on the road ahead, to count the draw calls. FREERUN_BENCH_CONTENT names another
+// content folder to measure (the same scenes with other cars, say) in place of the shipped one.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -68,13 +70,19 @@ struct FrameTimes {
     std::vector<double> frameWall, engineCpu, engineWall, drawIssueCpu, finishWait, drawCalls;
 };
 
+std::string contentFolder() {
+    const char* other = std::getenv("FREERUN_BENCH_CONTENT");
+    return other && *other ? other : FREERUN_CONTENT_DIR;
+}
+
 /// state.range(0): 1 with the city, 0 without; state.range(1): box traffic cars added ahead;
 /// state.range(2): 1 with the sun's shadows, 0 without.
 void BM_FreeRun6DrawnFrame(benchmark::State& state) {
     ComponentRegistry registry;
     registerPlatformComponents(registry);
     registerGameComponents(registry);
-    Engine engine(readProjectFile(FREERUN_CONTENT_DIR "/project.json"), registry, FREERUN_CONTENT_DIR);
+    const std::string content = contentFolder();
+    Engine engine(readProjectFile(content + "/project.json"), registry, content);
     engine.log().setSink([](const std::string&) {});
     engine.scenes().openNow("FreeRun6");
     if (state.range(0) == 0) engine.find("/City")->setActive(false);

@@ -17,6 +17,7 @@
 #include "platform/render/ChaseCamera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelMesh.h"
 #include "platform/render/WheelModel.h"
 #include "platform/scenes/ComponentRegistry.h"
 #include "platform/ui/Button.h"
@@ -66,6 +67,7 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<ChaseCamera>();
     registry.add<MeshRenderer>();
     registry.add<BoxMesh>();
+    registry.add<ModelMesh>();
     registry.add<WheelModel>();
     registry.add<RoadNetwork>();
     registry.add<LaneStart>();

@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${RUNS:-100000}
 jobs=${JOBS:-4}
-all=(scene template project skies road sound wav ogg input savestore)
+all=(scene template project skies road sound wav ogg input savestore model)
 targets=("$@")
 ((${#targets[@]})) || targets=("${all[@]}")
 
@@ -26,6 +26,7 @@ seeds() {
         sound) echo content/audio ;;
         ogg) echo tests/data/audio ;;
         input) echo content/demo ;;
+        model) echo content/models ;;
     esac
 }
 

@@ -13,6 +13,7 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/BoxMesh.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ModelMesh.h"
 #include "platform/render/Frustum.h"
 #include "platform/scenes/SceneLoader.h"
 #include "platform/ui/Toggle.h"
@@ -320,10 +321,15 @@ TrafficFlow::Body* TrafficFlow::spawnBody(std::uint32_t car, std::size_t kind) {
         body = makeBody(kind);
     }
     if (!palette.empty())
-        for (auto& child : body.object->children())
-            if (child->name() == "Body")
-                if (BoxMesh* paint = child->getComponent<BoxMesh>())
-                    paint->setColor(palette[static_cast<std::size_t>(engine().random().range(0, static_cast<int>(palette.size())))]);
+        for (auto& child : body.object->children()) {
+            if (child->name() != "Body") continue;
+            BoxMesh* box = child->getComponent<BoxMesh>();
+            ModelMesh* model = child->getComponent<ModelMesh>();
+            if (!box && !model) continue;
+            const Color paint = palette[static_cast<std::size_t>(engine().random().range(0, static_cast<int>(palette.size())))];
+            if (box) box->setColor(paint);
+            if (model) model->setPaint(paint);
+        }
     body.car = car;
     bodies_.push_back(body);
     if (const FlowCar* c = model_->car(car)) place(bodies_.back(), *c);

@@ -34,7 +34,7 @@ public:
     /// The kinds of car, each a template whose BoxCollider's length is the car's; a car of 7 m
     /// or more (a lorry, a bus) drives a little slower.
     std::vector<TemplateRef> cars;
-    /// The colours the flow paints each car's "Body" in.
+    /// The colours the flow paints each car's "Body" in: a box's colour, or a model's paint.
     std::vector<Color> palette;
     float radius = 1200;
     /// Vehicles per km of lane at each setting.

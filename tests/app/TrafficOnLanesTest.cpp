@@ -7,6 +7,7 @@
 #include <numbers>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/cart/Cart.h"
 #include "platform/cart/CartTrack.h"
@@ -195,6 +196,14 @@ TEST_F(TouchRunTraffic, AVolumeAnyCarSetsOffStandsAcrossEveryTrackOfItsGroup) {
     EXPECT_EQ(volumes, 2);
 }
 
+/// What draws a computer car: its body, a model fitted to its wheels on a child of its own.
+MeshRenderer& bodyOf(AI_Engine& driver) {
+    if (MeshRenderer* own = driver.getComponent<MeshRenderer>()) return *own;
+    GameObject* body = driver.gameObject().find("Body");
+    if (!body || !body->getComponent<MeshRenderer>()) throw std::runtime_error(driver.gameObject().path() + " draws nothing");
+    return *body->getComponent<MeshRenderer>();
+}
+
 /// The AI run from each start of the central circuit: the course's branch toggle picks the way.
 class ComputerCars : public ::testing::TestWithParam<float> {};
 
@@ -233,7 +242,7 @@ TEST_P(ComputerCars, LapTheirLanesByNodesOnThemAndAreSeenWithinTenSeconds) {
         run.frames(1, 1.0 / 60);
         if (frame < 10 * 60)
             for (AI_Engine* driver : drivers)
-                if (visibility.seen(*driver->getComponent<MeshRenderer>())) seen.insert(driver);
+                if (visibility.seen(bodyOf(*driver))) seen.insert(driver);
     }
     EXPECT_GE(seen.size(), 4u) << "the cars on the player's way are in view within ten seconds";
     for (AI_Engine* driver : drivers) {

@@ -7,11 +7,11 @@
 namespace freerun::test {
 namespace {
 
-/// The fields of the first component of `type` on a dumped object.
-const nlohmann::json& fieldsOf(const nlohmann::json& object, const std::string& type) {
+/// The fields of the first component of `type` on a dumped object, or null.
+const nlohmann::json* fieldsOf(const nlohmann::json& object, const std::string& type) {
     for (auto& c : object["components"])
-        if (c["type"] == type) return c["fields"];
-    throw std::runtime_error(object["path"].get<std::string>() + " has no " + type);
+        if (c["type"] == type) return &c["fields"];
+    return nullptr;
 }
 
 TEST_F(Headless, AfterAMinuteOfDrivingTrafficIsOnAndMoving) {
@@ -21,14 +21,12 @@ TEST_F(Headless, AfterAMinuteOfDrivingTrafficIsOnAndMoving) {
     ASSERT_EQ(r.exitCode, 0) << r.out;
     int on = 0, moved = 0;
     for (auto& [path, o] : objects("d.json")) {
-        if (!path.starts_with("/Traffic/") || !o["components"].is_array() || o["components"].empty()) continue;
-        if (path.starts_with("/Traffic/Tracks")) continue;
-        // A car's lamps ride below it.
-        if (path.ends_with("/Headlamps") || path.ends_with("/Taillamps")) continue;
+        // The cars are what ride the carts; their wheels and lamps below them do not count.
+        if (!path.starts_with("/Traffic/") || !o["components"].is_array() || !fieldsOf(o, "Cart")) continue;
         if (!o["active"].get<bool>()) continue;
         ++on;
-        const auto& cart = fieldsOf(o, "Cart");
-        const auto& off = fieldsOf(o, "OC_Off");
+        const auto& cart = *fieldsOf(o, "Cart");
+        const auto& off = *fieldsOf(o, "OC_Off");
         if (cart["position"].get<double>() > off["StartPos"].get<double>() + 50) ++moved;
     }
     EXPECT_GE(on, 4) << "the group ahead of the start came on";

@@ -12,9 +12,12 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/GltfReader.h"
+#include "platform/render/ModelMesh.h"
 #include "platform/render/gl/Screenshot.h"
 #include "platform/render/gl/WorldRenderer.h"
 #include "tests/platform/render/gl/GlTestContext.h"
+#include "tests/support/GltfText.h"
 #include "tests/support/TestEngine.h"
 
 namespace freerun::test {
@@ -365,6 +368,93 @@ TEST_F(ShadowTest, ACarOnTheDeckCastsItsShadowAwayFromTheSun) {
     const Shadowed s = measure();
     EXPECT_GT(s.darker, 40u) << "the car's shadow darkens the deck";
     EXPECT_GT(s.meanAcross, 0.55) << "to the right of the car";
+}
+
+/// A glTF model of one quad facing −z, its rear as a car faces +z: its left half (glTF's +x)
+/// red, its right half blue.
+std::shared_ptr<const Model> leftRedRightBlue() {
+    GltfText gltf;
+    const int redSide = gltf.material("Left", {1, 0, 0, 1}), blueSide = gltf.material("Paint", {0, 0, 1, 1});
+    auto half = [](float x0, float x1, int material) {
+        const Vec3 back{0, 0, -1};
+        return GltfText::Primitive{{{x0, -1, 0}, {x0, 1, 0}, {x1, -1, 0}, {x1, 1, 0}}, {back, back, back, back}, {0, 1, 2, 2, 1, 3},
+                                   material};
+    };
+    gltf.node("Body", gltf.mesh({half(0, 1.5f, redSide), half(-1.5f, 0, blueSide)}));
+    return std::make_shared<const Model>(GltfReader::parse(GltfText::bytes(gltf.text()), ".", "quad.gltf"));
+}
+
+TEST_F(WorldRendererTest, AModelsLeftShowsOnTheLeftSeenFromBehind) {
+    camera({0, 0, -5});
+    GameObject& car = t.object("Car");
+    car.setActive(false);
+    TestEngine::add<MeshRenderer>(car);
+    TestEngine::add<ModelMesh>(car).model = {"quad", leftRedRightBlue()};
+    car.setActive(true);
+    const Picture picture = draw();
+    EXPECT_TRUE(picture.at(0.4f, 0.5f).reddish()) << picture.at(0.4f, 0.5f);
+    const Rgb right = picture.at(0.6f, 0.5f);
+    EXPECT_TRUE(right.b > 150 && right.r < 100) << right;
+}
+
+TEST_F(WorldRendererTest, TenCarsOfOneModelUploadOneMeshForEachPaint) {
+    camera({0, 0, -30});
+    const auto model = leftRedRightBlue();
+    for (int i = 0; i < 10; ++i) {
+        GameObject& car = t.object("Car", {float(i - 5) * 3, 0, 0});
+        car.setActive(false);
+        TestEngine::add<MeshRenderer>(car);
+        ModelMesh& shape = TestEngine::add<ModelMesh>(car);
+        shape.model = {"quad", model};
+        if (i % 2) shape.paint = {1, 1, 0, 1};
+        car.setActive(true);
+    }
+    draw();
+    EXPECT_EQ(renderer.uploadedMeshes(), 2u);
+}
+
+/// Which pixels of `picture` differ from `empty`: what stands in front of the sky.
+std::vector<bool> silhouette(const Picture& picture, const Picture& empty) {
+    std::vector<bool> mask;
+    for (std::size_t i = 0; i < picture.pixels.size(); i += 4) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d += std::abs(int(picture.pixels[i + c]) - int(empty.pixels[i + c]));
+        mask.push_back(d > 30);
+    }
+    return mask;
+}
+
+// Seen from behind and from the side, each player car's outline is its own.
+TEST_F(WorldRendererTest, EachPlayerCarHasASilhouetteOfItsOwnFromBehindAndTheSide) {
+    const char* cars[] = {"NA1", "T964", "FC", "GC8"};
+    struct View {
+        const char* name;
+        Vec3 at, turn;
+    };
+    for (const View& view : {View{"behind", {0, 0.8f, -7}, {0, 0, 0}}, View{"side", {7, 0.8f, 0}, {0, -90, 0}}}) {
+        SCOPED_TRACE(view.name);
+        Camera& eye = camera(view.at, view.turn);
+        eye.fieldOfView = 25;
+        const Picture empty = draw();
+        std::vector<std::vector<bool>> outlines;
+        for (const char* car : cars) {
+            const Model model = GltfReader::read(std::string(FREERUN_CONTENT_DIR "/models/cars/") + car + ".glb");
+            MeshRenderer& body = place(model.mesh(""), {});
+            outlines.push_back(silhouette(draw(), empty));
+            body.gameObject().destroy();
+            t.frames(1);
+            const auto covered = std::count(outlines.back().begin(), outlines.back().end(), true);
+            EXPECT_GT(covered, 150) << car << " fills a good part of the picture";
+        }
+        for (std::size_t a = 0; a < 4; ++a)
+            for (std::size_t b = a + 1; b < 4; ++b) {
+                std::size_t differ = 0;
+                for (std::size_t i = 0; i < outlines[a].size(); ++i) differ += outlines[a][i] != outlines[b][i];
+                EXPECT_GT(differ, outlines[a].size() / 50) << cars[a] << " and " << cars[b] << " look alike";
+            }
+        eye.gameObject().destroy();
+        t.frames(1);
+    }
 }
 
 }  // namespace
