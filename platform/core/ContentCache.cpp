@@ -1,16 +1,16 @@
 #include "platform/core/ContentCache.h"
 
-#include <filesystem>
+#include <sys/stat.h>
 
 namespace freerun {
 
 std::string ContentCache::keyOf(const std::string& path) {
-    std::error_code sizeFailed, timeFailed;
-    const auto size = std::filesystem::file_size(path, sizeFailed);
-    const auto written = std::filesystem::last_write_time(path, timeFailed);
+    // One look at the file for both: templates copied in play ask for their models' keys.
+    struct stat file {};
     // Making something from a file that cannot be looked at fails, and failures are not kept.
-    if (sizeFailed || timeFailed) return path;
-    return path + " " + std::to_string(size) + " " + std::to_string(written.time_since_epoch().count());
+    if (::stat(path.c_str(), &file) != 0) return path;
+    return path + " " + std::to_string(file.st_size) + " " + std::to_string(file.st_mtim.tv_sec) + "." +
+           std::to_string(file.st_mtim.tv_nsec);
 }
 
 ContentCache::Made ContentCache::get(const std::string& key, const Maker& make) {

@@ -30,6 +30,9 @@ enum Group : int {
 };
 constexpr int everyGroup = MovingGroup | FixedGroup | RidingTriggerGroup | FixedTriggerGroup;
 constexpr int fixedMask = MovingGroup | RidingTriggerGroup;
+// A settle that adds at least this many colliders (a scene opening: its decks, barriers and
+// buildings) looks for what they touch once at the end, not once a collider.
+constexpr std::size_t batchedFrom = 64;
 
 bool sameVec(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
@@ -327,6 +330,7 @@ void PhysicsWorld::settle() {
     w.unsettled = false;
     std::vector<Collider*> colliders;
     colliders.swap(w.pendingColliders);
+    bool batched = false;
     for (Collider* c : colliders) {
         if (c->world_ != this) continue;
         Rigidbody* body = nearestBody(c->gameObject());
@@ -342,6 +346,9 @@ void PhysicsWorld::settle() {
                                 ": a mesh or box set collider cannot move with a body; it stays fixed");
             c->body_ = body = nullptr;
         }
+        // Fixed colliders never meet each other, so while a big batch joins, the broadphase need
+        // not look for pairs at each; the moving things look once the batch is in.
+        if (!batched && colliders.size() >= batchedFrom) w.broadphase.m_deferedcollide = batched = true;
         auto free = std::make_unique<FreeCollider>();
         free->shape = c->makeShape(c->transform().lossyScale());
         free->owner.collider = c;
@@ -373,6 +380,15 @@ void PhysicsWorld::settle() {
         if (body) body->state_->triggers.push_back(c);
         w.freeColliders[c] = std::move(free);
         w.freeOrder.push_back(c);
+    }
+    if (batched) {
+        w.broadphase.m_deferedcollide = false;
+        const btCollisionObjectArray& objects = w.world.getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i) {
+            btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
+            if (proxy && !objects[i]->isStaticObject())
+                w.broadphase.setAabbForceUpdate(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &w.dispatcher);
+        }
     }
 
     std::vector<WheelCollider*> wheels;

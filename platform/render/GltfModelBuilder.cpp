@@ -156,6 +156,7 @@ public:
         std::vector<Model::Part> parts;
         for (auto& [name, part] : parts_) {
             if (!part.mesh.emission.empty()) part.mesh.emission.resize(part.mesh.positions.size(), Color{0, 0, 0, 1});
+            part.mesh.fitBounds();
             parts.push_back({name, std::make_shared<const Mesh>(std::move(part.mesh)), std::move(part.paint)});
         }
         return Model(std::move(parts), std::move(marks_));

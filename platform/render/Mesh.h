@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,22 @@ namespace freerun {
 /// Street lamps stand this far apart along a road, at whole multiples of its s; the renderer lays
 /// their pools of light on the decks at the same spacing along each vertex's road coordinates.
 inline constexpr float roadLampSpacing = 50;
+
+/// An axis-aligned box; `min` above `max` on any axis means it holds nothing.
+struct MeshBounds {
+    Vec3 min{1, 1, 1};
+    Vec3 max{-1, -1, -1};
+    bool empty() const { return min.x > max.x || min.y > max.y || min.z > max.z; }
+    /// Widens the box to take in `p`.
+    void grow(Vec3 p) {
+        if (empty()) {
+            min = max = p;
+            return;
+        }
+        min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
+        max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
+    }
+};
 
 /// Triangles for the renderer: one position, normal and colour per vertex, and three vertex
 /// indices a, b, c per triangle, ordered so that (b − a) × (c − a) points the way its normals
@@ -30,6 +47,15 @@ struct Mesh {
     /// Laid flat on another mesh's surface (a road's marks on its deck): drawn a little nearer
     /// than its depth says, so that it shows over that surface at any distance.
     bool decal = false;
+    /// The box around `positions` once its maker has finished them and called fitBounds(); empty
+    /// before, when a renderer taking the mesh reads the positions itself. Makers on a loader's
+    /// worker fit it there, so that the renderers of a big scene start without reading every vertex.
+    MeshBounds bounds;
+
+    void fitBounds() {
+        bounds = {};
+        for (Vec3 p : positions) bounds.grow(p);
+    }
 };
 
 }  // namespace freerun

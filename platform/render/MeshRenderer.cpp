@@ -7,19 +7,6 @@
 
 namespace freerun {
 
-namespace {
-
-void grow(MeshRenderer::Bounds& b, Vec3 p) {
-    if (b.empty()) {
-        b.min = b.max = p;
-        return;
-    }
-    b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y), std::min(b.min.z, p.z)};
-    b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y), std::max(b.max.z, p.z)};
-}
-
-}  // namespace
-
 const FieldTable& MeshRenderer::fields() {
     static const FieldTable table = FieldTable::of<MeshRenderer>("MeshRenderer", [](auto& t) {
         t.field("glow", &MeshRenderer::glow).range(0, 100);
@@ -49,8 +36,15 @@ void MeshRenderer::setPlacement(Vec3 offset, Vec3 scale, Color tint) {
 void MeshRenderer::fit() {
     local_ = {};
     worldAt_ = noVersion;
-    if (mesh_)
-        for (Vec3 p : mesh_->positions) grow(local_, offset_ + Vec3::scale(p, scale_));
+    if (!mesh_) return;
+    if (mesh_->bounds.empty()) {
+        for (Vec3 p : mesh_->positions) local_.grow(offset_ + Vec3::scale(p, scale_));
+        return;
+    }
+    // Placing is scaling and moving along each axis, so the placed box's corners are the placed
+    // corners of the mesh's box.
+    local_.grow(offset_ + Vec3::scale(mesh_->bounds.min, scale_));
+    local_.grow(offset_ + Vec3::scale(mesh_->bounds.max, scale_));
 }
 
 const MeshRenderer::Bounds& MeshRenderer::worldBounds() const {
@@ -63,7 +57,7 @@ const MeshRenderer::Bounds& MeshRenderer::worldBounds() const {
         for (int corner = 0; corner < 8; ++corner) {
             Vec3 p{corner & 1 ? local_.max.x : local_.min.x, corner & 2 ? local_.max.y : local_.min.y,
                    corner & 4 ? local_.max.z : local_.min.z};
-            grow(world_, placed.transformPoint(p));
+            world_.grow(placed.transformPoint(p));
         }
     return world_;
 }

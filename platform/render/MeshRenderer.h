@@ -21,12 +21,7 @@ public:
     /// switches it off. Scripts may change it at any time.
     float glow = 1;
 
-    /// An axis-aligned box; `min` above `max` on any axis means it holds nothing.
-    struct Bounds {
-        Vec3 min{1, 1, 1};
-        Vec3 max{-1, -1, -1};
-        bool empty() const { return min.x > max.x || min.y > max.y || min.z > max.z; }
-    };
+    using Bounds = MeshBounds;
 
     /// Replaces the mesh (null for none).
     void setMesh(std::shared_ptr<const Mesh> mesh);

@@ -31,8 +31,13 @@ void FieldCodec<ModelFile>::decode(const Value& v, ModelFile& out, const FieldCo
     const std::string& name = v.asString();
     if (!fitName(name)) throw FieldError("\"" + name + "\" is not a model file's name under models/");
     std::string path = ctx.contentFile("models/" + (hasExtension(name) ? name : name + ".glb"));
-    if (!hasExtension(name) && !std::filesystem::exists(path)) path = ctx.contentFile("models/" + name + ".gltf");
-    if (!std::filesystem::is_regular_file(path))
+    std::error_code unseen;
+    auto file = std::filesystem::status(path, unseen);
+    if (!hasExtension(name) && !std::filesystem::exists(file)) {
+        path = ctx.contentFile("models/" + name + ".gltf");
+        file = std::filesystem::status(path, unseen);
+    }
+    if (!std::filesystem::is_regular_file(file))
         throw FieldError("there is no model file " + path + (hasExtension(name) ? "" : " (nor a .glb)"));
     try {
         out.model = ctx.shared<Model>("model " + ContentCache::keyOf(path),

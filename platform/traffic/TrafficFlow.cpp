@@ -122,6 +122,9 @@ void TrafficFlow::onStep() {
         lanes_ = network ? network->laneGraph() : nullptr;
         if (!lanes_ || cars.empty()) return;
         model_ = std::make_unique<TrafficModel>(*lanes_, [this](int n) { return engine().random().range(0, n); });
+        // The first step is in the frame the run opens, which has the whole scene to start:
+        // the cars come from the next on.
+        return;
     }
     const Camera* camera = Camera::main(engine());
     const Vec3 eye = camera ? camera->transform().position() : Vec3{};

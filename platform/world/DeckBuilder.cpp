@@ -181,6 +181,8 @@ DeckBuilder::Piece buildPiece(std::size_t road, const OpenDriveRoad& record, con
         }
     piece.decks = PreparedMesh::build(solidVertices, solidTriangles);
     piece.solids = PreparedBoxes::build(boxes);
+    mesh->fitBounds();
+    marks->fitBounds();
     piece.mesh = std::move(mesh);
     piece.marks = std::move(marks);
     return piece;

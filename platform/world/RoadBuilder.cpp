@@ -486,6 +486,7 @@ RoadBuilder::Result RoadBuilder::build(const RoadDescription& description) {
             auto mesh = std::make_shared<Mesh>();
             buildRender(road, specs[r], cuts[p], cuts[p + 1], *mesh);
             if (specs[r].pillars) buildPillars(road, piece.start, piece.end, p + 2 == cuts.size(), *mesh);
+            mesh->fitBounds();
             piece.mesh = std::move(mesh);
             result.pieces.push_back(std::move(piece));
         }

@@ -18,6 +18,9 @@ namespace freerun {
 namespace {
 
 constexpr float segmentMetres = 40;
+// Lanes made into segments a frame: the shipped network's few hundred take a few frames, while the
+// drive fades in, rather than one long first frame.
+constexpr std::size_t lanesPerFrame = 40;
 /// Decks within this height of the car count as its own level.
 constexpr float ownLevelMetres = 4;
 // How far the car goes, or climbs, before the map looks again for what is within its reach.
@@ -102,12 +105,13 @@ const std::vector<const MiniMap::Segment*>& MiniMap::nearSegments(const LaneGrap
     if (nearFound_ && squaredFlat(car, nearFor_) < lookAgainMetres * lookAgainMetres &&
         std::abs(car.y - nearFor_.y) < lookAgainClimb && segmentsFor_ == &lanes)
         return near_;
+    near_.clear();
+    if (!segmentsOf(lanes)) return near_;
     nearFound_ = true;
     nearFor_ = car;
     // The square's corners, and as far again as the car may go before the next look.
     const float reach = range * std::numbers::sqrt2_v<float> + lookAgainMetres;
-    near_.clear();
-    for (const Segment& s : segmentsOf(lanes))
+    for (const Segment& s : segments_)
         if (squaredFlat(s.from, car) < reach * reach || squaredFlat(s.to, car) < reach * reach) near_.push_back(&s);
     std::stable_sort(near_.begin(), near_.end(), [&](const Segment* a, const Segment* b) {
         if (ownLevel(*a, car) != ownLevel(*b, car)) return !ownLevel(*a, car);
@@ -151,11 +155,15 @@ void MiniMap::draw(const LaneGraph& lanes, Vec3 car, float yawDegrees, const std
     drawing->triangle(tip * a, side * (a * 0.6f) - tip * (a * 0.7f), side * (-a * 0.6f) - tip * (a * 0.7f), carColor);
 }
 
-const std::vector<MiniMap::Segment>& MiniMap::segmentsOf(const LaneGraph& lanes) {
-    if (segmentsFor_ == &lanes) return segments_;
-    segmentsFor_ = &lanes;
-    segments_.clear();
-    for (const LaneGraph::Lane& lane : lanes.lanes()) {
+bool MiniMap::segmentsOf(const LaneGraph& lanes) {
+    if (segmentsFor_ != &lanes) {
+        segmentsFor_ = &lanes;
+        lanesDone_ = 0;
+        segments_.clear();
+    }
+    const std::size_t until = std::min(lanes.lanes().size(), lanesDone_ + lanesPerFrame);
+    for (; lanesDone_ < until; ++lanesDone_) {
+        const LaneGraph::Lane& lane = lanes.lane(static_cast<LaneId>(lanesDone_));
         const int pieces = std::max(1, static_cast<int>(std::ceil(lane.length / segmentMetres)));
         Vec3 from = lanes.pose(lane.id, 0).position;
         for (int i = 1; i <= pieces; ++i) {
@@ -164,7 +172,7 @@ const std::vector<MiniMap::Segment>& MiniMap::segmentsOf(const LaneGraph& lanes)
             from = to;
         }
     }
-    return segments_;
+    return lanesDone_ == lanes.lanes().size();
 }
 
 Vec2 MiniMap::onMap(Vec3 point) const {

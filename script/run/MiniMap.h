@@ -57,8 +57,9 @@ private:
     struct Segment {
         Vec3 from, to;
     };
-    /// Every lane as a chain of points a few tens of metres apart, made once for a graph.
-    const std::vector<Segment>& segmentsOf(const LaneGraph& lanes);
+    /// Every lane as a chain of points a few tens of metres apart, made once for a graph over the
+    /// first frames of the drive, a share of the lanes a frame; false until all are made.
+    bool segmentsOf(const LaneGraph& lanes);
     /// Whether a segment lies at about the car's height, on its own level of the decks.
     static bool ownLevel(const Segment& segment, Vec3 car);
     /// Where a world point lands on the map, in canvas units from its centre.
@@ -68,6 +69,7 @@ private:
     /// looked for again only once the car has moved on some way or changed level.
     const std::vector<const Segment*>& nearSegments(const LaneGraph& lanes, Vec3 car);
     const LaneGraph* segmentsFor_ = nullptr;
+    std::size_t lanesDone_ = 0;
     std::vector<Segment> segments_;
     std::vector<const Segment*> near_;
     Vec3 nearFor_;
