@@ -237,6 +237,19 @@ TEST(PhysicsWorld, ATriggerRidingOnABodyMeetsFixedTriggersButNotItsOwnBody) {
     EXPECT_NE(std::find(sensorLog.seen.begin(), sensorLog.seen.end(), "enter Volume"), sensorLog.seen.end());
 }
 
+TEST(PhysicsWorld, FixedCollidersJoiningInABigBatchMeetWhatAlreadyRestsInThem) {
+    World w;
+    GameObject& crate = w.object("Crate", {0, 0, 0});
+    w.floatingBody(crate, 1);
+    w.box(crate, {1, 1, 1});
+    w.steps(5);
+    // A scene's worth of fixed boxes, one of them a block the resting crate sinks into.
+    for (int i = 0; i < 100; ++i) w.box(w.object("Wall" + std::to_string(i), {10.0f + 3.0f * static_cast<float>(i), 0, 0}), {1, 1, 1});
+    w.box(w.object("Block", {0, -2.2f, 0}), {4, 4, 4});
+    w.steps(20);
+    EXPECT_GT(crate.transform().position().y, 0.05f) << "pushed out of the block";
+}
+
 TEST(PhysicsWorld, SolidContactsReportTheirEnd) {
     World w;
     GameObject& floor = w.object("Floor", {0, -0.5f, 0});
