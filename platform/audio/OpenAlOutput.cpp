@@ -26,6 +26,12 @@ constexpr int outputChannels = 2;
 constexpr float maxSourceGain = 16;
 /// A voice further than this from where its last stretch should have left it was moved.
 constexpr double jumpTolerance = 1e-6;
+/// Clips longer than this (the music) are streamed: a few short pieces queued on the voice's
+/// source and filled again as they are played, so no clip is copied whole into OpenAL, where
+/// every track played would stay, and none costs its frame a long copy when it starts.
+constexpr float streamedFrom = 10;
+constexpr double streamPieceSeconds = 0.25;
+constexpr int streamPieces = 4;
 
 /// Where `voice` of `source` stands after `seconds` more, as AudioSource::advance moves it.
 double positionAfter(const AudioSource& source, const AudioSource::Voice& voice, double seconds) {
@@ -45,6 +51,9 @@ struct OpenAlOutput::Device {
         double expectedPosition = 0;
         /// Placed in the world rather than at the listener.
         bool placed = false;
+        /// A streamed voice's pieces, and the clip's frame the next piece queued begins at.
+        std::vector<ALuint> pieces;
+        std::size_t streamFrame = 0;
     };
     /// A clip's samples in OpenAL; the clip is watched, not kept, so its memory goes with its players.
     struct ClipBuffer {
@@ -67,7 +76,7 @@ struct OpenAlOutput::Device {
     ~Device() {
         if (context) {
             alcMakeContextCurrent(context);
-            for (auto& [id, v] : voices) alDeleteSources(1, &v.source);
+            for (auto& [id, v] : voices) release(v);
             for (auto& [clip, b] : buffers) alDeleteBuffers(1, &b.buffer);
             alcMakeContextCurrent(nullptr);
             alcDestroyContext(context);
@@ -87,6 +96,10 @@ struct OpenAlOutput::Device {
     void forgetGoneVoices(const std::vector<AudioSource*>& sources);
     void forgetVoice(std::uint64_t id);
     void forgetGoneClips();
+    static void release(VoiceSource& v);
+    /// Takes back the pieces a streamed voice has played and queues them again, filled from where
+    /// the stream stands; from `voice`'s position afresh when `restart`.
+    static void stream(VoiceSource& v, const AudioSource& source, const AudioSource::Voice& voice, bool restart);
     void update(const AudioSource& source, const AudioSource::Voice& voice, float gain, double seconds);
     ALuint bufferFor(const AudioClipRef& clip);
     void renderFrames(double seconds);
@@ -124,9 +137,14 @@ void OpenAlOutput::Device::render(const std::vector<AudioSource*>& sources, cons
     if (loopback) renderFrames(seconds);
 }
 
+void OpenAlOutput::Device::release(VoiceSource& v) {
+    alDeleteSources(1, &v.source);
+    if (!v.pieces.empty()) alDeleteBuffers(static_cast<ALsizei>(v.pieces.size()), v.pieces.data());
+}
+
 void OpenAlOutput::Device::forgetVoice(std::uint64_t id) {
     if (auto it = voices.find(id); it != voices.end()) {
-        alDeleteSources(1, &it->second.source);
+        release(it->second);
         voices.erase(it);
     }
 }
@@ -136,7 +154,7 @@ void OpenAlOutput::Device::forgetGoneVoices(const std::vector<AudioSource*>& sou
     for (const AudioSource* s : sources)
         for (const AudioSource::Voice& v : s->voices())
             if (auto it = voices.find(v.id); it != voices.end()) kept.insert(voices.extract(it));
-    for (auto& [id, v] : voices) alDeleteSources(1, &v.source);
+    for (auto& [id, v] : voices) release(v);
     voices = std::move(kept);
 }
 
@@ -161,7 +179,12 @@ void OpenAlOutput::Device::update(const AudioSource& source, const AudioSource::
             return;
         }
         const bool stereo = voice.clip->channels == 2;
-        alSourcei(v.source, AL_BUFFER, static_cast<ALint>(bufferFor(voice.clip)));
+        if (voice.clip->length() > streamedFrom) {
+            v.pieces.resize(streamPieces);
+            alGenBuffers(streamPieces, v.pieces.data());
+        } else {
+            alSourcei(v.source, AL_BUFFER, static_cast<ALint>(bufferFor(voice.clip)));
+        }
         v.placed = source.spatial && !stereo;
         alSourcei(v.source, AL_SOURCE_RELATIVE, v.placed ? AL_FALSE : AL_TRUE);
         alSource3f(v.source, AL_POSITION, 0, 0, 0);
@@ -181,20 +204,62 @@ void OpenAlOutput::Device::update(const AudioSource& source, const AudioSource::
     const float pitch = std::max(source.pitch, 0.0f);
     alSourcef(v.source, AL_GAIN, source.volume() * voice.volumeScale * gain);
     if (pitch > 0) alSourcef(v.source, AL_PITCH, pitch);
-    alSourcei(v.source, AL_LOOPING, !voice.oneShot && source.loop ? AL_TRUE : AL_FALSE);
+    const bool streamed = !v.pieces.empty();
+    // A streamed voice loops by filling its pieces round the clip's end.
+    alSourcei(v.source, AL_LOOPING, !streamed && !voice.oneShot && source.loop ? AL_TRUE : AL_FALSE);
 
     const bool moved = isNew || std::abs(voice.position - v.expectedPosition) > jumpTolerance;
-    if (moved) alSourcef(v.source, AL_SEC_OFFSET, static_cast<float>(voice.position));
-    ALint state = AL_INITIAL;
+    if (streamed) stream(v, source, voice, moved);
+    else if (moved) alSourcef(v.source, AL_SEC_OFFSET, static_cast<float>(voice.position));
+    ALint state = AL_INITIAL, queued = 0;
     alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+    alGetSourcei(v.source, AL_BUFFERS_QUEUED, &queued);
     const bool sounding = !source.paused() && pitch > 0;
     // A source OpenAL ran to its end stays stopped unless the voice was moved: starting it
-    // again would start it over.
-    if (sounding && (state == AL_INITIAL || state == AL_PAUSED || (state == AL_STOPPED && moved)))
+    // again would start it over. A streamed one that ran out of pieces goes on with the new ones.
+    if (sounding && (state == AL_INITIAL || state == AL_PAUSED || (state == AL_STOPPED && (moved || (streamed && queued > 0)))))
         alSourcePlay(v.source);
     else if (!sounding && state == AL_PLAYING)
         alSourcePause(v.source);
     v.expectedPosition = positionAfter(source, voice, seconds);
+}
+
+void OpenAlOutput::Device::stream(VoiceSource& v, const AudioSource& source, const AudioSource::Voice& voice,
+                                  bool restart) {
+    const AudioClip& clip = *voice.clip;
+    const std::size_t frames = clip.frames(), channels = static_cast<std::size_t>(clip.channels);
+    std::vector<ALuint> free;
+    if (restart) {
+        alSourceStop(v.source);
+        alSourcei(v.source, AL_BUFFER, 0);
+        free = v.pieces;
+        v.streamFrame = std::min(frames, static_cast<std::size_t>(std::llround(voice.position * clip.sampleRate)));
+    } else {
+        ALint played = 0;
+        alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &played);
+        free.resize(static_cast<std::size_t>(played));
+        if (played > 0) alSourceUnqueueBuffers(v.source, played, free.data());
+    }
+    const bool loops = !voice.oneShot && source.loop;
+    const auto pieceFrames = static_cast<std::size_t>(std::lround(streamPieceSeconds * clip.sampleRate));
+    std::vector<float> piece;
+    for (ALuint buffer : free) {
+        piece.clear();
+        while (piece.size() < pieceFrames * channels) {
+            if (v.streamFrame >= frames) {
+                if (!loops) break;
+                v.streamFrame = 0;
+            }
+            const std::size_t take = std::min(pieceFrames - piece.size() / channels, frames - v.streamFrame);
+            const auto from = clip.samples.begin() + static_cast<std::ptrdiff_t>(v.streamFrame * channels);
+            piece.insert(piece.end(), from, from + static_cast<std::ptrdiff_t>(take * channels));
+            v.streamFrame += take;
+        }
+        if (piece.empty()) break;
+        alBufferData(buffer, clip.channels == 2 ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32, piece.data(),
+                     static_cast<ALsizei>(piece.size() * sizeof(float)), clip.sampleRate);
+        alSourceQueueBuffers(v.source, 1, &buffer);
+    }
 }
 
 // Entries of clips that are gone were dropped at the start of the render, so a clip found by its

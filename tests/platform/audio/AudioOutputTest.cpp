@@ -224,6 +224,37 @@ TEST_F(Sounding, SetTimeIsHeardAtOnce) {
     EXPECT_NEAR(rms(frame()), heardLevel, 0.002);
 }
 
+// Clips as long as music tracks go to OpenAL a few pieces at a time.
+TEST_F(Sounding, ALongClipPlaysWithoutAGapToItsEnd) {
+    source.clip = sine(441, 12);
+    source.play();
+    for (int i = 1; i < 12 * 60; ++i) ASSERT_NEAR(rms(frame()), heardLevel, 0.01) << "frame " << i;
+    auto last = frame();
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_FALSE(silent(std::vector<float>(last.end() - 20, last.end()))) << "sounds to the end of its last frame";
+    EXPECT_TRUE(silent(frame()));
+}
+
+TEST_F(Sounding, ALongClipIsHeardAtOnceWhereverItIsSetPausedOrLooped) {
+    source.clip = sine(441, 12, 6);  // silent for six seconds, then a tone
+    source.loop = true;
+    source.play();
+    EXPECT_TRUE(silent(frames(30)));
+    source.setTime(9);
+    EXPECT_NEAR(rms(frame()), heardLevel, 0.01);
+    source.setTime(1);
+    EXPECT_TRUE(silent(frame()));
+    source.setTime(11.5f);
+    frames(20);
+    source.pause();
+    EXPECT_TRUE(silent(frames(120))) << "held well past what was queued";
+    source.unPause();
+    EXPECT_NEAR(rms(frames(8)), heardLevel, 0.01) << "goes on from where it was held";
+    frames(30);
+    EXPECT_TRUE(source.isPlaying());
+    EXPECT_TRUE(silent(frames(60))) << "round its end to the silent start";
+}
+
 TEST_F(Sounding, PausingHoldsTheSoundAndStoppingEndsIt) {
     source.clip = sine(441, 1, 0.1);  // silent for 6 frames, then a tone
     source.play();
