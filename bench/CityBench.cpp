@@ -25,7 +25,9 @@ void BM_LayOutTheRunScenesCity(benchmark::State& state) {
     engine.log().setSink([](const std::string&) {});
     engine.scenes().openNow("FreeRun6");
     City& city = *engine.findAll<City>().front();
+    // A new seed each time, so each city is laid out afresh rather than found as already made.
     for (auto _ : state) {
+        ++city.seed;
         city.onFieldsRead();
         benchmark::DoNotOptimize(city.batches().data());
     }

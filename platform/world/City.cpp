@@ -1,10 +1,14 @@
 #include "platform/world/City.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <map>
+#include <string>
 #include <utility>
 
 #include "platform/core/ContentLimits.h"
+#include "platform/core/Engine.h"
 #include "platform/world/CityGenerator.h"
 #include "platform/world/LaneStart.h"
 #include "platform/world/RoadNetwork.h"
@@ -12,6 +16,30 @@
 namespace freerun {
 
 namespace {
+
+/// What a city is laid out from, as a content key: the network's clearance (which the content
+/// cache keeps for as long as it keeps the network) and every number of the description.
+std::string keyOf(const CitySpec& spec, const ClearanceMap& clearance) {
+    std::string key = "city " + std::to_string(reinterpret_cast<std::uintptr_t>(&clearance)) + " " + std::to_string(spec.seed);
+    auto add = [&key](float v) {
+        char text[32];
+        std::snprintf(text, sizeof text, " %.9g", static_cast<double>(v));
+        key += text;
+    };
+    auto addRect = [&add](const PlanRect& r) {
+        for (float v : {r.minX, r.minZ, r.maxX, r.maxZ}) add(v);
+    };
+    addRect(spec.extent);
+    key += " c";
+    for (Vec2 c : spec.centres) add(c.x), add(c.y);
+    key += " s";
+    for (const PlanRect& r : spec.sea) addRect(r);
+    key += " k";
+    for (const PlanRect& r : spec.clearings) addRect(r);
+    key += " v";
+    for (const Sightline& s : spec.sightlines) add(s.from.x), add(s.from.y), add(s.from.z), add(s.yaw);
+    return key;
+}
 
 // Blocks are culled in squares of this size.
 constexpr float cullTile = 200;
@@ -182,7 +210,12 @@ const FieldTable& City::fields() {
 
 const std::vector<InstancedRenderer::Batch>& City::batches() const {
     static const std::vector<InstancedRenderer::Batch> none;
-    return batches_ ? *batches_ : none;
+    return layout_ && layout_->batches ? *layout_->batches : none;
+}
+
+const CityPlan& City::plan() const {
+    static const CityPlan none;
+    return layout_ ? layout_->plan : none;
 }
 
 void City::onFieldsRead() { layOut(); }
@@ -199,8 +232,7 @@ void City::onFieldChanged(const std::string&) {
 
 void City::layOut() {
     laidOut_ = true;
-    plan_ = {};
-    batches_ = nullptr;
+    layout_ = nullptr;
     const RoadNetwork* roads = network.get();
     if (!roads || !roads->roads.clearance || !roads->roads.decks) return;
     CitySpec spec;
@@ -218,18 +250,24 @@ void City::layOut() {
     if (roads->openDrive())
         if (auto start = LaneStart::startOf(*roads->openDrive()))
             spec.sightlines.push_back({start->position + Vec3{0, eyeHeight, 0}, start->yawDegrees});
-    plan_ = CityGenerator::generate(spec, clearance);
-    batches_ = std::make_shared<const std::vector<InstancedRenderer::Batch>>(batchesOf(plan_, roads->roads.decks->lamps));
+    // The same network's city from the same description is laid out once: a scene opened at
+    // once then finds the city its content was prepared with.
+    layout_ = engine().content().get<Layout>(keyOf(spec, clearance), [&] {
+        auto made = std::make_shared<Layout>();
+        made->plan = CityGenerator::generate(spec, clearance);
+        made->batches = std::make_shared<const std::vector<InstancedRenderer::Batch>>(batchesOf(made->plan, roads->roads.decks->lamps));
+        return std::shared_ptr<const Layout>(std::move(made));
+    });
 }
 
 void City::show() {
     if (shown_) shown_->destroy();
     shown_ = nullptr;
-    if (!batches_) return;
+    if (!layout_ || !layout_->batches) return;
     auto object = std::make_unique<GameObject>(engine(), "Blocks");
     object->setLayer(gameObject().layer());
     auto& renderer = static_cast<InstancedRenderer&>(object->addComponent(std::make_unique<InstancedRenderer>()));
-    renderer.setBatches(batches_);
+    renderer.setBatches(layout_->batches);
     shown_ = &gameObject().addChild(std::move(object));
 }
 

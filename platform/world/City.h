@@ -51,7 +51,7 @@ public:
     static constexpr float eyeHeight = 1.5f;
 
     /// The city as laid out; empty until it is.
-    const CityPlan& plan() const { return plan_; }
+    const CityPlan& plan() const;
     /// Every block's meshes as drawn.
     const std::vector<InstancedRenderer::Batch>& batches() const;
 
@@ -66,8 +66,12 @@ private:
     void layOut();
     void show();
 
-    CityPlan plan_;
-    std::shared_ptr<const std::vector<InstancedRenderer::Batch>> batches_;
+    /// A city as laid out and as drawn, shared by every scene that lays the same one out.
+    struct Layout {
+        CityPlan plan;
+        std::shared_ptr<const std::vector<InstancedRenderer::Batch>> batches;
+    };
+    std::shared_ptr<const Layout> layout_;
     bool laidOut_ = false;
     Ref<GameObject> shown_;
 };
