@@ -1,6 +1,7 @@
 // A soak of a run scene: an hour of game time (or --minutes N) of FreeRun6 or FreeRunAI, headless
 // at 50 frames a second (a physics step each), with the lane follower of the tests at the wheel:
-// it drives the expressway on the real buttons, taking the splits at random.
+// it drives the expressway on the real buttons, taking the splits at random and keeping behind
+// the traffic.
 // Not a test: it takes minutes. It reports the process's memory at five minutes and at the end,
 // whether any body went non-finite, and whether the car ever left the deck.
 //
@@ -27,6 +28,7 @@
 #include "platform/scenes/ComponentRegistry.h"
 #include "platform/scenes/ProjectFile.h"
 #include "platform/scenes/SceneLoader.h"
+#include "platform/traffic/TrafficFlow.h"
 #include "platform/world/RoadNetwork.h"
 #include "script/GameComponents.h"
 #include "script/run/touchDRIVE2.h"
@@ -91,6 +93,8 @@ int soak(const std::string& sceneName, double minutes) {
         return std::uniform_int_distribution<std::size_t>(0, lane.successors.size() - 1)(chance);
     };
     test::LaneFollower driver(engine, *lanes, car->gameObject(), choices);
+    // It keeps behind the traffic: pressing on into a car, a knocked one would wait for it for ever.
+    for (TrafficFlow* flow : engine.findAll<TrafficFlow>()) driver.keepBehind(*flow);
     Rigidbody* body = car->gameObject().getComponent<Rigidbody>();
 
     const long frames = std::lround(minutes * 60 / frameTime);

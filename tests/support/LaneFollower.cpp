@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/physics/Rigidbody.h"
+#include "platform/traffic/TrafficFlow.h"
 #include "platform/ui/PointerInput.h"
 
 namespace freerun::test {
@@ -23,6 +24,9 @@ constexpr float layAhead = 600;
 // Turn rates (degrees a second) within this of the one it wants, it lets the steering be; speeds
 // (m/s) below and above the one it holds by these, it presses GO or BRAKE.
 constexpr float turnBand = 0.5f, slowBand = 0.3f, fastBand = 0.8f;
+// Keeping behind traffic: cars this near ahead and this near its line count, and it stops this
+// far behind the nearest (centre to centre), braking at most this hard.
+constexpr float trafficReach = 120, trafficAcross = 2.2f, trafficStop = 12, trafficBraking = 4;
 
 float yawOf(Vec3 v) { return std::atan2(v.x, v.z) * degrees; }
 float wrapped(float d) { return std::remainder(d, 360.0f); }
@@ -115,6 +119,15 @@ void LaneFollower::pedal() {
         const auto [index, distance] = route_.locate(travelled_ + ahead);
         const float there = graph_.lane(route_.stretches()[index].lane).type == LaneType::connectingRamp ? rampSpeed : mainSpeed;
         target_ = std::min(target_, std::sqrt(there * there + 2 * easing * ahead));
+    }
+    if (traffic_) {
+        const Vec3 at = car_.transform().position(), forward = car_.transform().forward();
+        for (Vec3 other : traffic_->positions()) {
+            const Vec3 d = other - at;
+            const float along = Vec3::dot(d, forward);
+            if (along <= 0 || along > trafficReach || std::abs(d.y) > 3 || (d - forward * along).magnitude() > trafficAcross) continue;
+            target_ = std::min(target_, std::sqrt(2 * trafficBraking * std::max(0.0f, along - trafficStop)));
+        }
     }
     const float speed = car_.getComponent<Rigidbody>()->velocity().magnitude();
     hold(buttons[2], speed < target_ - slowBand);

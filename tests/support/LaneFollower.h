@@ -5,6 +5,10 @@
 #include "platform/core/Engine.h"
 #include "platform/world/LaneRoute.h"
 
+namespace freerun {
+class TrafficFlow;
+}
+
 namespace freerun::test {
 
 /// A test driver of the player's car in a run scene, on the real controls: it presses and lets go
@@ -27,6 +31,9 @@ public:
     void drive();
     /// Lets go of every button.
     void letGo();
+    /// From now on it also keeps its distance from the traffic flow's cars ahead in its lane,
+    /// slowing and stopping behind them as a driver would, rather than pressing on into them.
+    void keepBehind(const TrafficFlow& traffic) { traffic_ = &traffic; }
 
     /// Metres along its way the car has come.
     float travelled() const { return travelled_; }
@@ -57,6 +64,7 @@ private:
     std::size_t stretch_ = 0;
     float travelled_ = 0, offset_ = 0, target_ = 0;
     float lastYaw_ = 0;
+    const TrafficFlow* traffic_ = nullptr;
     bool held_[4] = {};
 };
 
