@@ -90,10 +90,15 @@ bool LaneGraph::canChange(LaneId id, Side side, float distance) const {
 }
 
 std::optional<LanePoint> LaneGraph::nearest(Vec3 point, float within) const {
-    return nearest(point, within, [](LaneId) { return true; });
+    return nearestAccepted(point, within, [](LaneId) { return true; });
 }
 
 std::optional<LanePoint> LaneGraph::nearest(Vec3 point, float within, const std::function<bool(LaneId)>& accept) const {
+    return nearestAccepted(point, within, accept);
+}
+
+template <typename Accept>
+std::optional<LanePoint> LaneGraph::nearestAccepted(Vec3 point, float within, const Accept& accept) const {
     // Compared squared until the end; `reach` is how far the best lane so far lies (or `within`
     // while there is none), which lets the grid skip cells beyond it.
     float reach = within, bestScore2 = within * within, bestCentre2 = 0;

@@ -120,6 +120,9 @@ private:
 
     /// The road's s `distance` along a lane.
     double sAt(const Track& track, float distance) const;
+    /// `nearest` among the lanes `accept(LaneId)` takes.
+    template <typename Accept>
+    std::optional<LanePoint> nearestAccepted(Vec3 point, float within, const Accept& accept) const;
 
     std::shared_ptr<const OpenDriveNetwork> network_;
     std::vector<Lane> lanes_;

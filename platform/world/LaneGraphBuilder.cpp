@@ -269,11 +269,7 @@ private:
                 // The deck either side of the centre line, banked or not.
                 const float reach = std::max(a.halfWidth, b.halfWidth);
                 const float rise = reach * std::max(std::abs(a.right.y), std::abs(b.right.y));
-                const Vec3 lo{std::min(a.position.x, b.position.x) - reach, std::min(a.position.y, b.position.y) - rise,
-                              std::min(a.position.z, b.position.z) - reach};
-                const Vec3 hi{std::max(a.position.x, b.position.x) + reach, std::max(a.position.y, b.position.y) + rise,
-                              std::max(a.position.z, b.position.z) + reach};
-                graph_.grid_.add({id, i}, lo, hi);
+                graph_.grid_.add({id, i}, a.position, b.position, reach, rise);
             }
         }
         graph_.grid_.finish();
