@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -51,10 +52,18 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     /// Adds a component; if the object is active its created and enabled hooks run at once.
     Component& addComponent(std::unique_ptr<Component> component);
+    /// The first component of type T, or null. A final type is told by its field table, one
+    /// comparison where a cast would search the class hierarchy (the UI asks this of every
+    /// element and its parents every frame).
     template <class T>
     T* getComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        for (auto& c : components_) {
+            if constexpr (std::is_final_v<T> && requires { T::fields(); }) {
+                if (&c->table() == &T::fields()) return static_cast<T*>(c.get());
+            } else if (auto* t = dynamic_cast<T*>(c.get())) {
+                return t;
+            }
+        }
         return nullptr;
     }
 

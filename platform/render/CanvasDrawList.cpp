@@ -30,17 +30,42 @@ bool insideAnotherCanvas(const GameObject& object) {
     return false;
 }
 
-CanvasQuad block(Rect rect, Color color, const std::optional<Rect>& clip) {
-    CanvasQuad q;
-    q.rect = rect;
-    q.color = color;
-    q.clip = clip;
+/// `c` as a T, for the final element types: one comparison of its table, where a cast would
+/// search the class hierarchy for every component of every element of every frame.
+template <class T>
+const T* as(const Component& c) {
+    return &c.table() == &T::fields() ? static_cast<const T*>(&c) : nullptr;
+}
+
+}  // namespace
+
+std::vector<CanvasQuad> CanvasDrawList::of(Engine& engine) {
+    CanvasDrawList list;
+    return list.update(engine);
+}
+
+const std::vector<CanvasQuad>& CanvasDrawList::update(Engine& engine) {
+    size_ = 0;
+    keeping_.clear();
+    for (const Canvas* canvas : ActiveComponents<Canvas>::of(engine).inOrder())
+        if (!Lifecycle::isDestroyed(*canvas) && !insideAnotherCanvas(canvas->gameObject()))
+            addElements(canvas->gameObject());
+    quads_.resize(size_);
+    std::swap(kept_, keeping_);
+    return quads_;
+}
+
+CanvasQuad& CanvasDrawList::next() {
+    if (size_ == quads_.size()) quads_.emplace_back();
+    CanvasQuad& q = quads_[size_++];
+    q = CanvasQuad{};
     return q;
 }
 
-void addText(const Text& text, Rect box, const std::optional<Rect>& clip, std::vector<CanvasQuad>& out) {
+void CanvasDrawList::addText(const Text& text, const Placement& placed) {
     const Font* font = text.face();
     if (!font || text.text.empty()) return;
+    const Rect& box = placed.box;
     const float unitsPerPixel = 1 / text.pixelsPerUnit();
     const float width = text.preferredWidth();
     const float ascent = font->ascender(text.fontSize) * unitsPerPixel;
@@ -52,27 +77,46 @@ void addText(const Text& text, Rect box, const std::optional<Rect>& clip, std::v
                            : row == 1 ? box.y + (box.height - ascent - descent) / 2 + descent
                                       : box.y + descent;
     for (const Font::PlacedGlyph& g : text.glyphs()) {
-        CanvasQuad q;
+        CanvasQuad& q = next();
         q.kind = CanvasQuad::Kind::Glyph;
         q.color = text.color;
-        q.clip = clip;
+        q.clip = placed.clip;
         q.font = font;
         q.glyph = g.glyph;
         q.pixelSize = text.fontSize;
         q.origin = {left + g.penX * unitsPerPixel, baseline};
         q.unitsPerPixel = unitsPerPixel;
-        out.push_back(q);
     }
 }
 
-/// Where an element draws: its rect and what clips it.
-struct Placement {
-    Rect box;
-    std::optional<Rect> clip;
-};
+void CanvasDrawList::addDrawing(const Drawing& drawing, const Placement& placed) {
+    const std::size_t count = drawing.shapes().size();
+    const Kept now{&drawing, drawing.revision(), placed.box, placed.clip, size_, count};
+    keeping_.push_back(now);
+    for (const Kept& k : kept_)
+        if (k.drawing == now.drawing && k.revision == now.revision && k.box == now.box && k.clip == now.clip &&
+            k.first == now.first && k.count == now.count) {
+            size_ += count;
+            return;
+        }
+    const Rect& box = placed.box;
+    const Vec2 centre{box.x + box.width / 2, box.y + box.height / 2};
+    // A map's worth of shapes: written straight into room made for them all.
+    if (quads_.size() < size_ + count) quads_.resize(size_ + count);
+    CanvasQuad q;
+    q.kind = CanvasQuad::Kind::Shape;
+    q.clip = placed.clip;
+    CanvasQuad* out = quads_.data() + size_;
+    for (const Drawing::Shape& shape : drawing.shapes()) {
+        q.color = shape.color;
+        for (std::size_t i = 0; i < q.corners.size(); ++i) q.corners[i] = centre + shape.corners[i];
+        *out++ = q;
+    }
+    size_ += count;
+}
 
 /// The elements of `object` and of its active descendants, in hierarchy order.
-void addElements(const GameObject& object, std::vector<CanvasQuad>& out) {
+void CanvasDrawList::addElements(const GameObject& object) {
     if (!object.activeSelf() || object.isDestroyed()) return;
     if (const RectTransform* rt = object.getComponent<RectTransform>()) {
         // Worked out at the first thing the element draws; most of a canvas's objects draw nothing.
@@ -81,46 +125,33 @@ void addElements(const GameObject& object, std::vector<CanvasQuad>& out) {
             if (!placement) placement = Placement{rt->canvasRect(), RectMask::clipRectOf(object)};
             return *placement;
         };
+        auto block = [&](Rect rect, Color color) {
+            CanvasQuad& q = next();
+            q.rect = rect;
+            q.color = color;
+            q.clip = placed().clip;
+        };
         for (auto& owned : object.components()) {
-            const Component* c = owned.get();
-            if (!c->enabled() || Lifecycle::isDestroyed(*c)) continue;
-            if (auto* image = dynamic_cast<const Image*>(c)) {
-                out.push_back(block(placed().box, image->color, placed().clip));
-            } else if (auto* slider = dynamic_cast<const Slider*>(c)) {
+            const Component& c = *owned;
+            if (!c.enabled() || Lifecycle::isDestroyed(c)) continue;
+            if (auto* image = as<Image>(c)) {
+                block(placed().box, image->color);
+            } else if (auto* slider = as<Slider>(c)) {
                 const Rect& box = placed().box;
                 const float span = slider->maxValue - slider->minValue;
                 const float share = span != 0 ? std::clamp((slider->value - slider->minValue) / span, 0.0f, 1.0f) : 0;
-                out.push_back(block({box.x, box.y, box.width * share, box.height}, sliderFill, placed().clip));
-            } else if (auto* toggle = dynamic_cast<const Toggle*>(c); toggle && toggle->isOn) {
+                block({box.x, box.y, box.width * share, box.height}, sliderFill);
+            } else if (auto* toggle = as<Toggle>(c); toggle && toggle->isOn) {
                 const Rect& box = placed().box;
-                out.push_back(block({box.x, box.y, box.width, box.height * toggleMarkHeight}, toggleMark, placed().clip));
-            } else if (auto* drawing = dynamic_cast<const Drawing*>(c)) {
-                const Rect& box = placed().box;
-                const Vec2 centre{box.x + box.width / 2, box.y + box.height / 2};
-                for (const Drawing::Shape& shape : drawing->shapes()) {
-                    CanvasQuad q;
-                    q.kind = CanvasQuad::Kind::Shape;
-                    q.color = shape.color;
-                    q.clip = placed().clip;
-                    for (std::size_t i = 0; i < q.corners.size(); ++i) q.corners[i] = centre + shape.corners[i];
-                    out.push_back(q);
-                }
-            } else if (auto* text = dynamic_cast<const Text*>(c)) {
-                addText(*text, placed().box, placed().clip, out);
+                block({box.x, box.y, box.width, box.height * toggleMarkHeight}, toggleMark);
+            } else if (auto* drawing = as<Drawing>(c)) {
+                addDrawing(*drawing, placed());
+            } else if (auto* text = as<Text>(c)) {
+                addText(*text, placed());
             }
         }
     }
-    for (auto& child : object.children()) addElements(*child, out);
-}
-
-}  // namespace
-
-std::vector<CanvasQuad> CanvasDrawList::of(Engine& engine) {
-    std::vector<CanvasQuad> out;
-    for (const Canvas* canvas : ActiveComponents<Canvas>::of(engine).inOrder())
-        if (!Lifecycle::isDestroyed(*canvas) && !insideAnotherCanvas(canvas->gameObject()))
-            addElements(canvas->gameObject(), out);
-    return out;
+    for (auto& child : object.children()) addElements(*child);
 }
 
 }  // namespace freerun

@@ -11,8 +11,11 @@
 
 namespace freerun {
 
+class Drawing;
 class Engine;
 class Font;
+class GameObject;
+class Text;
 
 /// One thing the canvas draws, in canvas units (the window's lower-left corner at 0, y up): a
 /// block of colour, a filled shape of four corners, or one glyph of a text, each seen through its
@@ -41,6 +44,36 @@ struct CanvasQuad {
 class CanvasDrawList {
 public:
     static std::vector<CanvasQuad> of(Engine& engine);
+
+    /// The same, made again in the list of the last call: a drawing whose shapes, rect and clip
+    /// are as they were, with as much drawn before it, keeps its quads there untouched. The list
+    /// stays good until the next call.
+    const std::vector<CanvasQuad>& update(Engine& engine);
+
+private:
+    /// The quads a drawing made, and from what.
+    struct Kept {
+        const Drawing* drawing = nullptr;
+        std::uint64_t revision = 0;
+        Rect box;
+        std::optional<Rect> clip;
+        std::size_t first = 0, count = 0;
+    };
+    /// Where an element draws: its rect and what clips it.
+    struct Placement {
+        Rect box;
+        std::optional<Rect> clip;
+    };
+
+    void addElements(const GameObject& object);
+    void addDrawing(const Drawing& drawing, const Placement& placed);
+    void addText(const Text& text, const Placement& placed);
+    /// The next quad of this pass, written over what the last one left there.
+    CanvasQuad& next();
+
+    std::vector<CanvasQuad> quads_;
+    std::size_t size_ = 0;
+    std::vector<Kept> kept_, keeping_;
 };
 
 }  // namespace freerun

@@ -1,5 +1,6 @@
 #include "platform/ui/Drawing.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace freerun {
@@ -9,6 +10,17 @@ const FieldTable& Drawing::fields() {
         t.shown("shapeCount", &Drawing::shapeCount);
     });
     return table;
+}
+
+std::uint64_t Drawing::nextRevision() {
+    // Drawings are made on the loader's worker too.
+    static std::atomic<std::uint64_t> revisions{0};
+    return ++revisions;
+}
+
+void Drawing::clear() {
+    shapes_.clear();
+    revision_ = nextRevision();
 }
 
 void Drawing::stroke(Vec2 from, Vec2 to, float width, Color color) {
@@ -24,6 +36,8 @@ void Drawing::dot(Vec2 at, float size, Color color) {
     shapes_.push_back({{at + Vec2{-h, -h}, at + Vec2{-h, h}, at + Vec2{h, h}, at + Vec2{h, -h}}, color});
 }
 
-void Drawing::triangle(Vec2 a, Vec2 b, Vec2 c, Color color) { shapes_.push_back({{a, b, c, c}, color}); }
+void Drawing::triangle(Vec2 a, Vec2 b, Vec2 c, Color color) {
+    shapes_.push_back({{a, b, c, c}, color});
+}
 
 }  // namespace freerun

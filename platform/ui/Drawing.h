@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -23,7 +24,7 @@ public:
         Color color;
     };
 
-    void clear() { shapes_.clear(); }
+    void clear();
     /// A straight line `width` units wide.
     void stroke(Vec2 from, Vec2 to, float width, Color color);
     /// A square `size` units across, centred on `at`.
@@ -32,9 +33,16 @@ public:
 
     const std::vector<Shape>& shapes() const { return shapes_; }
     int shapeCount() const { return static_cast<int>(shapes_.size()); }
+    /// Changes at every clear and is never the same for two drawings; shapes are only ever put on
+    /// after the last, so the revision and the number of shapes tell what was made from them
+    /// whether it still shows them.
+    std::uint64_t revision() const { return revision_; }
 
 private:
+    static std::uint64_t nextRevision();
+
     std::vector<Shape> shapes_;
+    std::uint64_t revision_ = nextRevision();
 };
 
 }  // namespace freerun

@@ -122,6 +122,11 @@ const std::vector<const MiniMap::Segment*>& MiniMap::nearSegments(const LaneGrap
 
 void MiniMap::draw(const LaneGraph& lanes, Vec3 car, float yawDegrees, const std::vector<Vec3>& traffic) {
     const Rect area = drawing->gameObject().getComponent<RectTransform>()->rect();
+    const View view{&lanes, car, yawDegrees, range, headingUp, area, ownLevelColor, otherLevelColor, carColor,
+                    trafficColor, startColor};
+    if (drawing->revision() == drawnRevision_ && drawing->shapes().size() == drawnShapes_ && view == drawnView_ &&
+        traffic == drawnTraffic_)
+        return;
     centre_ = car;
     scale_ = std::min(area.width, area.height) / 2 / range;
     const float turn = headingUp ? yawDegrees * std::numbers::pi_v<float> / 180 : 0;
@@ -153,6 +158,10 @@ void MiniMap::draw(const LaneGraph& lanes, Vec3 car, float yawDegrees, const std
     const Vec2 tip{std::sin(heading), std::cos(heading)}, side{tip.y, -tip.x};
     const float a = carArrowUnits;
     drawing->triangle(tip * a, side * (a * 0.6f) - tip * (a * 0.7f), side * (-a * 0.6f) - tip * (a * 0.7f), carColor);
+    drawnView_ = view;
+    drawnTraffic_ = traffic;
+    drawnRevision_ = drawing->revision();
+    drawnShapes_ = drawing->shapes().size();
 }
 
 bool MiniMap::segmentsOf(const LaneGraph& lanes) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Color.h"
 #include "platform/core/Vec3.h"
+#include "platform/ui/Rect.h"
 #include "script/run/TrafficPositions.h"
 
 namespace freerun {
@@ -42,7 +44,8 @@ public:
     void HeadingUp();
     void ToggleShown();
 
-    /// Draws the lanes of `lanes` around a car at `car` facing `yawDegrees`, with `traffic`.
+    /// Draws the lanes of `lanes` around a car at `car` facing `yawDegrees`, with `traffic`;
+    /// leaves the drawing as it is when it already shows just that.
     void draw(const LaneGraph& lanes, Vec3 car, float yawDegrees, const std::vector<Vec3>& traffic);
     int laneStrokes() const { return laneStrokes_; }
     int trafficDots() const { return trafficDots_; }
@@ -74,6 +77,20 @@ private:
     std::vector<const Segment*> near_;
     Vec3 nearFor_;
     bool nearFound_ = false;
+    /// What the drawing was last made to show, and its revision and size then.
+    struct View {
+        const LaneGraph* lanes = nullptr;
+        Vec3 car;
+        float yawDegrees = 0, range = 0;
+        bool headingUp = false;
+        Rect area;
+        Color ownLevel, otherLevel, carArrow, traffic, start;
+        bool operator==(const View&) const = default;
+    };
+    View drawnView_;
+    std::vector<Vec3> drawnTraffic_;
+    std::uint64_t drawnRevision_ = 0;
+    std::size_t drawnShapes_ = 0;
     Vec3 centre_{};
     float cos_ = 1, sin_ = 0, scale_ = 1;
     bool mWasDown_ = false;

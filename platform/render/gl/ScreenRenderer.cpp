@@ -27,7 +27,7 @@ void ScreenRenderer::draw(int width, int height) {
     if (!first) return;
     // Every canvas of the game scales alike (the same reference size and width-or-height
     // match), so one scale places them all.
-    canvas_->draw(CanvasDrawList::of(engine_), width, height, first->scaleFactor());
+    canvas_->draw(canvasList_.update(engine_), width, height, first->scaleFactor());
 }
 
 }  // namespace freerun

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/render/CanvasDrawList.h"
+
 namespace freerun {
 
 class CanvasRenderer;
@@ -27,6 +29,7 @@ private:
     Engine& engine_;
     std::unique_ptr<WorldRenderer> world_;
     std::unique_ptr<CanvasRenderer> canvas_;
+    CanvasDrawList canvasList_;
 };
 
 }  // namespace freerun

@@ -124,5 +124,41 @@ TEST(CanvasDrawList, CanvasesDrawInHierarchyOrderWhateverOrderTheyCameOnIn) {
     EXPECT_EQ(quads[1].color.b, 1);
 }
 
+// The screen renderer keeps its list from frame to frame: a map's drawing that has not changed
+// keeps its quads, and each change to what it shows, where it sits or what is drawn before it
+// shows at once.
+TEST(CanvasDrawList, KeptFromFrameToFrameShowsEachChangeAtOnce) {
+    CanvasScene s;
+    auto& speed = TestEngine::add<Text>(s.element("Speed", {0, 500, 200, 40}));
+    speed.text = "87";
+    speed.fontSize = 20;
+    GameObject& map = s.element("Map", {100, 200, 200, 100});
+    auto& drawing = TestEngine::add<Drawing>(map);
+    drawing.stroke({-10, 0}, {10, 0}, 4, {1, 0, 0, 1});
+    CanvasDrawList list;
+    auto corner = [&](const std::vector<CanvasQuad>& quads) { return quads.back().corners[0]; };
+
+    EXPECT_EQ(corner(list.update(*s.world.engine)), (Vec2{190, 252}));
+    EXPECT_EQ(corner(list.update(*s.world.engine)), (Vec2{190, 252})) << "kept as it was";
+
+    drawing.clear();
+    drawing.stroke({-10, 0}, {10, 0}, 8, {1, 0, 0, 1});
+    EXPECT_EQ(corner(list.update(*s.world.engine)), (Vec2{190, 254})) << "as many shapes, drawn anew";
+
+    map.getComponent<RectTransform>()->setAnchoredPosition({110, 200});
+    EXPECT_EQ(corner(list.update(*s.world.engine)), (Vec2{200, 254})) << "the element moved";
+
+    speed.setText("100");
+    const auto& quads = list.update(*s.world.engine);
+    ASSERT_EQ(quads.size(), 4u) << "three glyphs of the new speed, then the map";
+    EXPECT_EQ(quads[2].kind, CanvasQuad::Kind::Glyph);
+    EXPECT_EQ(corner(quads), (Vec2{200, 254})) << "the map after one glyph more";
+
+    drawing.dot({0, 0}, 2, {0, 1, 0, 1});
+    EXPECT_EQ(list.update(*s.world.engine).size(), 5u) << "a shape put on";
+    map.setActive(false);
+    EXPECT_EQ(list.update(*s.world.engine).size(), 3u);
+}
+
 }  // namespace
 }  // namespace freerun::test

@@ -67,6 +67,33 @@ TEST_F(Map, HeadingUpTurnsTheMapSoTheCarPointsUp) {
     EXPECT_NEAR(middle.y, 50 * 110 / 1500.0f, 1e-3);
 }
 
+// The map is drawn anew only when something it shows has changed: the car's place or heading,
+// the traffic, the orientation.
+TEST_F(Map, DrawsAgainOnlyWhenWhatItShowsChanges) {
+    const LaneGraph& lanes = twoLevels().lanes();
+    const Vec3 car{100, 0.5f, -1.75f};
+    std::vector<Vec3> traffic{{150, 0, -1.75f}};
+    map->draw(lanes, car, 90, traffic);
+    const std::uint64_t drawn = drawing->revision();
+    const Vec2 first = drawing->shapes()[0].corners[0];
+    map->draw(lanes, car, 90, traffic);
+    EXPECT_EQ(drawing->revision(), drawn) << "the same view: left as it was";
+
+    map->draw(lanes, car + Vec3{10, 0, 0}, 90, traffic);
+    EXPECT_NE(drawing->revision(), drawn);
+    EXPECT_NEAR(drawing->shapes()[0].corners[0].x, first.x - 10 * 110 / 1500.0f, 1e-3) << "the roads slide under the car";
+
+    const std::uint64_t moved = drawing->revision();
+    traffic[0].z += 5;
+    map->draw(lanes, car + Vec3{10, 0, 0}, 90, traffic);
+    EXPECT_NE(drawing->revision(), moved) << "a traffic car moved";
+
+    const std::uint64_t before = drawing->revision();
+    map->headingUp = true;
+    map->draw(lanes, car + Vec3{10, 0, 0}, 90, traffic);
+    EXPECT_NE(drawing->revision(), before) << "turned heading-up";
+}
+
 struct ResetCase {
     const char* name;
     Vec3 position, forward;
