@@ -1,7 +1,7 @@
 #include "platform/world/LaneGrid.h"
 
+#include <algorithm>
 #include <bit>
-#include <tuple>
 
 namespace freerun {
 
@@ -18,11 +18,9 @@ void LaneGrid::add(Segment segment, Vec3 from, Vec3 to, float radius, float rise
 }
 
 void LaneGrid::finish() {
-    // Within a cell, a lane's segments stay in order, so a query reads its samples in order too.
-    std::sort(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) {
-        return std::tie(a.cell, a.entry.segment.lane, a.entry.segment.index) <
-               std::tie(b.cell, b.entry.segment.lane, b.entry.segment.index);
-    });
+    // Within a cell, the segments stay in the order they came, lane by lane along each, so a
+    // query reads its samples in order too.
+    std::stable_sort(pending_.begin(), pending_.end(), [](const Pending& a, const Pending& b) { return a.cell < b.cell; });
     entries_.clear();
     entries_.reserve(pending_.size());
     std::vector<Slot> cells;
