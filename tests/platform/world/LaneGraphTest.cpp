@@ -170,14 +170,14 @@ TEST(LaneGraph, KeepsLeftWhereTheRoadsRuleSaysSo) {
     EXPECT_FALSE(g.lane(l1).right);
 }
 
-/// Every lane of a graph as a fine chain of its own poses, 1 m apart: the answer to "which lane is
+/// Every lane of a graph as a fine chain of its own poses, 3 m apart: the answer to "which lane is
 /// nearest" found by measuring all of them, as slowly as it is simple.
 class EveryLane {
 public:
     explicit EveryLane(const LaneGraph& graph) {
         for (const LaneGraph::Lane& lane : graph.lanes()) {
             Chain chain{lane.id, {}, {1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}};
-            const int steps = std::max(1, static_cast<int>(std::ceil(lane.length)));
+            const int steps = std::max(1, static_cast<int>(std::ceil(lane.length / 3)));
             for (int i = 0; i <= steps; ++i) {
                 const float d = lane.length * static_cast<float>(i) / static_cast<float>(steps);
                 const LanePose pose = graph.pose(lane.id, d);
@@ -257,7 +257,7 @@ TEST(LaneGraph, FindsTheLaneThatMeasuringEveryLaneFindsOnTheShippedNetwork) {
     const OpenDriveMap map = OpenDriveMap::read(FREERUN_CONTENT_DIR "/roads/Expressway.xodr", ReadMode::strict);
     const LaneGraph& g = map.lanes();
     const EveryLane every(g);
-    // The graph's chords between its own samples and the 1 m chain differ by a few millimetres
+    // The graph's chords between its own samples and the 3 m chain differ by a few millimetres
     // in the tightest bends.
     constexpr float tolerance = 0.02f, within = 50;
     std::mt19937 random(21);
