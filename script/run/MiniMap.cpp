@@ -124,8 +124,9 @@ void MiniMap::draw(const LaneGraph& lanes, Vec3 car, float yawDegrees, const std
     const Rect area = drawing->gameObject().getComponent<RectTransform>()->rect();
     const View view{&lanes, car, yawDegrees, range, headingUp, area, ownLevelColor, otherLevelColor, carColor,
                     trafficColor, startColor};
-    if (drawing->revision() == drawnRevision_ && drawing->shapes().size() == drawnShapes_ && view == drawnView_ &&
-        traffic == drawnTraffic_)
+    // While the lanes are still being made, each frame makes more and draws what it has.
+    if (nearFound_ && drawing->revision() == drawnRevision_ && drawing->shapes().size() == drawnShapes_ &&
+        view == drawnView_ && traffic == drawnTraffic_)
         return;
     centre_ = car;
     scale_ = std::min(area.width, area.height) / 2 / range;
