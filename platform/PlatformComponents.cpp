@@ -16,10 +16,12 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ChaseCamera.h"
 #include "platform/render/Light.h"
+#include "platform/render/PictureCamera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelMesh.h"
 #include "platform/render/WheelModel.h"
 #include "platform/scenes/ComponentRegistry.h"
+#include "platform/ui/Appear.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/traffic/TrafficFlow.h"
@@ -35,6 +37,7 @@
 #include "platform/ui/ToggleGroup.h"
 #include "platform/world/City.h"
 #include "platform/world/LaneStart.h"
+#include "platform/world/LaneNetwork.h"
 #include "platform/world/RoadNetwork.h"
 #include "platform/world/RoadView.h"
 
@@ -61,15 +64,18 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<Drawing>();
     registry.add<TrafficFlow>();
     registry.add<Button>();
+    registry.add<Appear>();
     registry.add<Slider>();
     registry.add<Light>();
     registry.add<Camera>();
+    registry.add<PictureCamera>();
     registry.add<ChaseCamera>();
     registry.add<MeshRenderer>();
     registry.add<BoxMesh>();
     registry.add<ModelMesh>();
     registry.add<WheelModel>();
     registry.add<RoadNetwork>();
+    registry.add<LaneNetwork>();
     registry.add<LaneStart>();
     registry.add<RoadView>();
     registry.add<City>();

@@ -16,6 +16,7 @@
 #include "script/Menu/HelpOverlay.h"
 #include "script/Menu/MusicStart.h"
 #include "script/Menu/Text_scroll.h"
+#include "script/Menu/SceneryLoad.h"
 #include "script/Music/AudioVolume.h"
 #include "script/Music/BGM_Random.h"
 #include "script/Music/BGM_Random1.h"
@@ -37,12 +38,14 @@
 #include "script/Scene Change/LoadTitle.h"
 #include "script/Scene Change/SelectSceneChange.h"
 #include "script/Select/CarPosition.h"
+#include "script/Select/CourseMap.h"
 #include "script/Select/CoursePosition.h"
 #include "script/Select/Selecter.h"
 #include "script/Select/StartPosSave.h"
 #include "script/Select/WeatherPosition.h"
 #include "script/Title/PrivacyPoricy.h"
 #include "script/Title/QuitGame.h"
+#include "script/Title/RoadGlide.h"
 #include "script/Title/TateKotei.h"
 #include "script/Title/YokoKotei.h"
 #include "script/run/AutoStart.h"
@@ -135,6 +138,9 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add<QuitGame>();
     registry.add<TateKotei>();
     registry.add<YokoKotei>();
+    registry.add<SceneryLoad>();
+    registry.add<CourseMap>();
+    registry.add<RoadGlide>();
     registry.add<CameraChange>();
     registry.add<FadeInImage>();
     registry.add<NoCarNotice>();

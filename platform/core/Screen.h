@@ -14,6 +14,9 @@ struct Screen {
     /// input script says the window lost it.
     bool focused = true;
     Control lastControl = Control::Pointer;
+    /// Whether the frames are drawn as pictures (in a window, or offscreen); a headless run that
+    /// draws none can leave out what is only there to be seen.
+    bool drawn = false;
     /// Set by the game to end the application after the frame that asked.
     bool quitRequested = false;
 };

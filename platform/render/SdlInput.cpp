@@ -79,6 +79,8 @@ SdlInput::Requests SdlInput::poll() {
         return Vec2{x * sx, y * sy};
     };
 
+    // Where the mouse last moved to in this poll: the widget there is looked for once.
+    std::optional<Vec2> hoverAt;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -120,6 +122,7 @@ SdlInput::Requests SdlInput::poll() {
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 showCursor(true);
+                hoverAt = mousePixel(e.motion.x, e.motion.y);
                 if (!(e.motion.state & SDL_BUTTON_LMASK)) break;
                 if (auto at = toCanvas(mousePixel(e.motion.x, e.motion.y))) pointers.pointerMove(mousePointer, *at);
                 break;
@@ -161,6 +164,8 @@ SdlInput::Requests SdlInput::poll() {
             default: break;
         }
     }
+    if (hoverAt)
+        if (auto at = toCanvas(*hoverAt)) pointers.hover(*at);
     return requests;
 }
 

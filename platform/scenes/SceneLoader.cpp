@@ -1,5 +1,7 @@
 #include "platform/scenes/SceneLoader.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -44,6 +46,7 @@ SceneLoader::~SceneLoader() {
     stopPreparing_ = true;
     if (preparer_.joinable()) preparer_.join();
     if (background_ && background_->worker.joinable()) background_->worker.join();
+    for (PendingCopy& copy : copies_) copy.built.wait();
 }
 
 void SceneLoader::prepareContent() {
@@ -90,6 +93,7 @@ std::unique_ptr<Scene> SceneLoader::readAndBuild(const std::string& name, int in
 
 Scene& SceneLoader::open(std::unique_ptr<Scene> scene) {
     origin_ = scene->name();
+    for (PendingCopy& copy : copies_) copy.dropped = true;
     return engine_.openScene(std::move(scene));
 }
 
@@ -196,7 +200,7 @@ Scene& SceneLoader::openNow(const std::string& name) {
 }
 
 bool SceneLoader::hasPendingWork() const {
-    return pendingLoad_ || !pendingCloses_.empty() || background_;
+    return pendingLoad_ || !pendingCloses_.empty() || background_ || !copies_.empty();
 }
 
 void SceneLoader::frameBoundary() {
@@ -229,7 +233,37 @@ void SceneLoader::frameBoundary() {
     }
 
     if (background_) finishBackground();
+    if (!copies_.empty()) finishCopies();
     if (std::exchange(goBackDue_, false)) goBack();
+}
+
+void SceneLoader::finishCopies() {
+    std::vector<PendingCopy> waiting;
+    for (PendingCopy& copy : copies_) {
+        if (!lockstep_ && copy.built.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            waiting.push_back(std::move(copy));
+            continue;
+        }
+        LoadOperation& op = *copy.operation;
+        op.done_ = true;
+        op.progress_ = 1;
+        std::unique_ptr<GameObject> object;
+        try {
+            object = copy.built.get();
+        } catch (const std::exception& e) {
+            engine_.log().write("cannot copy template \"" + copy.name + "\": " + e.what());
+            op.failed_ = true;
+            continue;
+        }
+        const auto& open = engine_.openScenes();
+        auto scene = std::find_if(open.begin(), open.end(), [&](const auto& s) { return &*s == copy.scene; });
+        if (copy.dropped || scene == open.end()) {
+            op.failed_ = true;
+            continue;
+        }
+        (*scene)->addRoot(std::move(object));
+    }
+    copies_ = std::move(waiting);
 }
 
 void SceneLoader::finishBackground() {
@@ -317,6 +351,22 @@ GameObject& SceneLoader::instantiate(const std::string& name, Vec3 position, Vec
     copy.transform().setEulerAngles(rotation);
     if (!engine_.activeScene()) throw SceneError("cannot copy template \"" + name + "\": no scene is open");
     return engine_.activeScene()->addRoot(std::move(objects.front()));
+}
+
+std::shared_ptr<LoadOperation> SceneLoader::instantiateAsync(const std::string& name) {
+    PendingCopy copy{name, engine_.activeScene(), {}, std::make_shared<LoadOperation>()};
+    copy.built = std::async(std::launch::async, [this, name] {
+        if (!checkTemplate(name)) throw SceneError("no template \"" + name + "\" in " + contentRoot_ + "/templates");
+        const ObjectDescription* description = nullptr;
+        {
+            std::lock_guard lock(templatesMutex_);
+            description = &templates_.at(name);
+        }
+        auto objects = SceneBuilder(engine_, templatePath(name)).build({*description});
+        return std::move(objects.front());
+    });
+    copies_.push_back(std::move(copy));
+    return copies_.back().operation;
 }
 
 }  // namespace freerun

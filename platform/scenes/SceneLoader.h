@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -52,6 +53,13 @@ public:
     /// scene names was checked with it, so its copies cannot fail; any other is read and checked
     /// now, and a broken one throws SceneError.
     GameObject& instantiate(const std::string& name, Vec3 position, Vec3 rotation);
+    /// Starts reading and building a copy of the template `name` on a worker thread, for things
+    /// too heavy to make while a frame waits (a road network, a city). At the first frame boundary
+    /// after the work is done (in lockstep, the next one, waiting for it) the copy joins the scene
+    /// that was active when it was asked for as a new root, at its template's pose, and its
+    /// created and enabled hooks run; if that scene has closed by then, it is dropped. A broken
+    /// or missing template is logged, and the operation ends failed.
+    std::shared_ptr<LoadOperation> instantiateAsync(const std::string& name);
     /// Whether content/templates/NAME.json exists. The first time, the template is read and a
     /// trial copy built (the templates it names in turn), so that every problem a copy could have
     /// throws SceneError here, naming the template file, the place in it and the problem. Safe on
@@ -85,12 +93,22 @@ public:
 
 private:
     struct Background;
+    /// A template copy under way on a worker.
+    struct PendingCopy {
+        std::string name;
+        const Scene* scene;
+        std::future<std::unique_ptr<GameObject>> built;
+        std::shared_ptr<LoadOperation> operation;
+        /// The scene it was asked for has closed.
+        bool dropped = false;
+    };
 
     std::unique_ptr<Scene> readAndBuild(const std::string& name, int index,
                                         const std::function<void(float)>& progress) const;
     std::string scenePath(const std::string& name) const;
     std::string templatePath(const std::string& name) const;
     void finishBackground();
+    void finishCopies();
     Scene& open(std::unique_ptr<Scene> scene);
     /// Logs and keeps the failure; `stranded` if the player waits on it and must be taken back.
     void loadFailed(const std::string& message, bool stranded);
@@ -108,6 +126,7 @@ private:
     std::optional<int> pendingLoad_;
     std::vector<std::pair<std::string, std::shared_ptr<LoadOperation>>> pendingCloses_;
     std::unique_ptr<Background> background_;
+    std::vector<PendingCopy> copies_;
     /// The checked templates by name; filled from the worker as well as the main thread.
     std::map<std::string, ObjectDescription> templates_;
     mutable std::mutex templatesMutex_;

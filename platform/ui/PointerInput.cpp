@@ -48,6 +48,16 @@ Component* PointerInput::widgetAt(Vec2 point) const {
     return top;
 }
 
+void PointerInput::hover(Vec2 canvasPoint) { hovered_ = widgetAt(canvasPoint); }
+
+bool PointerInput::holds(const Component& widget) const {
+    for (const auto& [id, held] : held_)
+        if (held.get() == &widget) return true;
+    return false;
+}
+
+bool PointerInput::hovers(const Component& widget) const { return hovered_.get() == &widget; }
+
 void PointerInput::pointerDown(int id, Vec2 canvasPoint) {
     if (held_.count(id)) pointerUp(id, canvasPoint);
     Component* widget = widgetAt(canvasPoint);

@@ -30,6 +30,13 @@ public:
     /// is still on it, ends its slider or scroll list drag.
     void pointerUp(int id, Vec2 canvasPoint);
 
+    /// The mouse is at `canvasPoint`, held down or not: the widget there is the one it hovers over.
+    void hover(Vec2 canvasPoint);
+    /// Whether a pointer holds `widget` down.
+    bool holds(const Component& widget) const;
+    /// Whether the mouse is over `widget`, the topmost widget where it last was.
+    bool hovers(const Component& widget) const;
+
     /// Presses the button on `object`, as a pointer going down on it would.
     void pressObject(GameObject& object);
     /// Releases the button on `object` with the pointer still on it.
@@ -47,6 +54,7 @@ private:
 
     Engine& engine_;
     std::map<int, Ref<Component>> held_;
+    Ref<Component> hovered_;
 };
 
 }  // namespace freerun

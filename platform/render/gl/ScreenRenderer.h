@@ -6,12 +6,15 @@
 
 namespace freerun {
 
+class CameraPictures;
 class CanvasRenderer;
 class Engine;
 class WorldRenderer;
 
-/// The whole picture of a frame: the world through the main camera, then the canvases on top.
-/// Made, used and destroyed with a GL context current.
+/// The whole picture of a frame: the pictures of picture cameras that are due, the world through
+/// the main camera, then the canvases on top, showing those pictures.
+/// Made, used and destroyed with a GL context current; from then on the engine's screen counts as
+/// drawn.
 class ScreenRenderer {
 public:
     explicit ScreenRenderer(Engine& engine);
@@ -29,6 +32,7 @@ private:
     Engine& engine_;
     std::unique_ptr<WorldRenderer> world_;
     std::unique_ptr<CanvasRenderer> canvas_;
+    std::unique_ptr<CameraPictures> pictures_;
     CanvasDrawList canvasList_;
 };
 

@@ -209,7 +209,19 @@ WorldRenderer::~WorldRenderer() {
 
 std::size_t WorldRenderer::uploadedMeshes() const { return meshes_ ? meshes_->size() : 0; }
 
+const Light* WorldRenderer::sun() const {
+    const Light* sun = nullptr;
+    for (const Light* light : ActiveComponents<Light>::of(engine_).inOrder())
+        if (!Lifecycle::isDestroyed(*light) && (!sun || strength(*light) > strength(*sun))) sun = light;
+    return sun;
+}
+
 void WorldRenderer::draw(int width, int height) {
+    const Scene* scene = engine_.activeScene();
+    drawView(Camera::main(engine_), scene && scene->sky() ? *scene->sky() : defaultSky(), sun(), width, height);
+}
+
+void WorldRenderer::drawView(const Camera* camera, const SkyMaterial& sky, const Light* sun, int width, int height) {
     if (width <= 0 || height <= 0) return;
     if (!meshProgram_) {
         sky_ = std::make_unique<SkyPass>();
@@ -225,14 +237,10 @@ void WorldRenderer::draw(int width, int height) {
         glGenBuffers(2, instanceBuffers_);
     }
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const Scene* scene = engine_.activeScene();
-    const SkyMaterial& sky = scene && scene->sky() ? *scene->sky() : defaultSky();
-    const Camera* camera = Camera::main(engine_);
     const bool seesWorld = camera && lensHasExtent(*camera);
 
     Lighting lighting;
-    for (const Light* light : ActiveComponents<Light>::of(engine_).inOrder())
-        if (!Lifecycle::isDestroyed(*light) && (!lighting.sun || strength(*light) > strength(*lighting.sun))) lighting.sun = light;
+    lighting.sun = sun;
     if (lighting.sun) {
         const Light& sun = *lighting.sun;
         lighting.toSun = -sun.transform().forward().normalized();

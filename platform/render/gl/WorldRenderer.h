@@ -41,6 +41,11 @@ public:
     /// for an empty size. Without a main camera only the sky is drawn. Throws
     /// std::runtime_error if the shaders cannot be built.
     void draw(int width, int height);
+    /// The same through `camera` (none: the sky alone), under `sky`, lit by `sun` (none: the
+    /// scene's colours as they are), whatever the main camera and the active lights are.
+    void drawView(const Camera* camera, const SkyMaterial& sky, const Light* sun, int width, int height);
+    /// The sun: the strongest active light of the open scenes, or none.
+    const Light* sun() const;
     /// Whether the sun casts shadows (on unless switched off).
     void setShadows(bool on) { shadows_ = on; }
     bool shadows() const { return shadows_; }

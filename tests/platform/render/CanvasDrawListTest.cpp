@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/CanvasDrawList.h"
+#include "platform/ui/Appear.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Drawing.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerInput.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -158,6 +161,77 @@ TEST(CanvasDrawList, KeptFromFrameToFrameShowsEachChangeAtOnce) {
     EXPECT_EQ(list.update(*s.world.engine).size(), 5u) << "a shape put on";
     map.setActive(false);
     EXPECT_EQ(list.update(*s.world.engine).size(), 3u);
+}
+
+TEST(CanvasDrawList, AButtonsImageLightensUnderTheMouseAndDarkensHeldDown) {
+    CanvasScene s;
+    GameObject& go = s.element("Go", {100, 100, 200, 80});
+    auto& image = TestEngine::add<Image>(go);
+    image.color = {0.2f, 0.4f, 0.8f, 1};
+    image.cornerRadius = 10;
+    image.shadow = 6;
+    TestEngine::add<Button>(go);
+    PointerInput& pointers = s.world.engine->system<PointerInput>();
+    auto face = [&] {
+        auto quads = CanvasDrawList::of(*s.world.engine);
+        EXPECT_EQ(quads.size(), 2u) << "its shadow, then the button";
+        EXPECT_LT(quads.front().color.r, 0.01f) << "the shadow is black";
+        EXPECT_GT(quads.front().rect.width, 200) << "and reaches out round it";
+        EXPECT_EQ(quads.back().radius, 10);
+        return quads.back().color;
+    };
+    const Color resting = face();
+    pointers.hover({150, 140});
+    const Color hovered = face();
+    pointers.pointerDown(0, {150, 140});
+    const Color held = face();
+    pointers.pointerUp(0, {150, 140});
+    pointers.hover({600, 500});
+    EXPECT_GT(hovered.b, resting.b);
+    EXPECT_LT(held.b, resting.b);
+    EXPECT_EQ(face().b, resting.b) << "the mouse gone, the button is as it was";
+}
+
+TEST(CanvasDrawList, APanelJustShownFadesAndRisesInOverItsSeconds) {
+    CanvasScene s;
+    GameObject& panel = s.element("Panel", {100, 100, 300, 200});
+    TestEngine::add<Image>(panel).color = {1, 1, 1, 1};
+    auto& appear = TestEngine::add<Appear>(panel);
+    appear.seconds = 0.2f;
+    appear.rise = 20;
+    GameObject& inner = s.element("Inner", {150, 150, 50, 50}, &panel);
+    TestEngine::add<Image>(inner).color = {1, 1, 1, 1};
+    panel.setActive(false);
+    s.world.frames(1, 1.0 / 60);
+    panel.setActive(true);
+    auto quads = CanvasDrawList::of(*s.world.engine);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_LT(quads[1].color.a, 0.05f) << "what is on it comes in with it";
+    EXPECT_NEAR(quads[0].rect.y, 80, 0.5f) << "it starts below its place";
+    s.world.frames(3, 1.0 / 60);
+    quads = CanvasDrawList::of(*s.world.engine);
+    EXPECT_GT(quads[0].color.a, 0.3f);
+    EXPECT_LT(quads[0].color.a, 1);
+    s.world.frames(12, 1.0 / 60);
+    quads = CanvasDrawList::of(*s.world.engine);
+    EXPECT_EQ(quads[0].color.a, 1);
+    EXPECT_EQ(quads[0].rect.y, 100) << "in place once its seconds are up";
+}
+
+TEST(CanvasDrawList, AnElementScrolledWhollyOutOfItsMaskDrawsNothing) {
+    CanvasScene s;
+    GameObject& window = s.element("Window", {100, 100, 200, 100});
+    TestEngine::add<RectMask>(window);
+    GameObject& shown = s.element("Shown", {120, 120, 100, 50}, &window);
+    TestEngine::add<Image>(shown);
+    GameObject& below = s.element("Below", {120, -80, 100, 50}, &window);
+    TestEngine::add<Image>(below);
+    auto& text = TestEngine::add<Text>(s.element("Label", {120, -80, 100, 50}, &below));
+    text.text = "Hi";
+    text.fontSize = 20;
+    const auto quads = CanvasDrawList::of(*s.world.engine);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].rect.y, 120);
 }
 
 }  // namespace

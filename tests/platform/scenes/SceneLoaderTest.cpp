@@ -338,5 +338,34 @@ TEST_F(ContentFolder, TemplatesASceneNamesAreCheckedWithItAndTheirCopiesCannotFa
     EXPECT_EQ(copy.getComponent<Recorder>()->buddy.get(), copy.find("Tip"));
 }
 
+TEST_F(ContentFolder, BackgroundCopiesJoinTheSceneThatAskedOrAreDroppedOnceItCloses) {
+    engine().scenes().setLockstep(true);
+    engine().scenes().openNow("First");
+    Recorder::journal().clear();
+    auto copy = engine().scenes().instantiateAsync("Cone");
+    EXPECT_FALSE(copy->isDone());
+    EXPECT_TRUE(Recorder::journal().empty()) << "nothing runs until a frame boundary";
+    engine().frame(0.02);
+    ASSERT_TRUE(copy->isDone());
+    EXPECT_FALSE(copy->failed());
+    GameObject* cone = engine().find("/Cone");
+    ASSERT_NE(cone, nullptr);
+    EXPECT_EQ(cone->getComponent<Recorder>()->buddy.get(), cone->find("Tip"));
+    EXPECT_EQ(Recorder::journal().front(), "Cone:created");
+
+    // Asked for in one scene, it does not land in the next.
+    auto late = engine().scenes().instantiateAsync("Cone");
+    engine().scenes().openNow("Third");
+    engine().frame(0.02);
+    EXPECT_TRUE(late->isDone());
+    EXPECT_TRUE(late->failed());
+    EXPECT_EQ(engine().find("/Cone"), nullptr);
+
+    auto missing = engine().scenes().instantiateAsync("Nope");
+    engine().frame(0.02);
+    EXPECT_TRUE(missing->failed());
+    EXPECT_NE(engine().log().lines().back().find("cannot copy template \"Nope\""), std::string::npos);
+}
+
 }  // namespace
 }  // namespace freerun::test

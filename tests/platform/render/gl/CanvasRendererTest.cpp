@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/render/gl/CanvasRenderer.h"
@@ -56,6 +57,58 @@ TEST(CanvasRenderer, AClipRectCutsWhatLiesOutsideIt) {
     auto rgba = drawn(renderer, {block({0, 0, 96, 64}, {0, 1, 0, 1}, Rect{0, 0, 48, 64})}, 1);
     EXPECT_EQ(pixel(rgba, 20, 30)[1], 255);
     EXPECT_EQ(pixel(rgba, 70, 30)[1], 0) << "right of the clip";
+}
+
+TEST(CanvasRenderer, RoundedFramedAndSoftBlocksKeepToTheirShapes) {
+    if (!GlTestContext::shared()) GTEST_SKIP() << GlTestContext::failure();
+    CanvasRenderer renderer;
+    // A block filling the framebuffer, each time in one of its shapes.
+    CanvasQuad rounded = block({0, 0, 96, 64}, {1, 1, 1, 1});
+    rounded.radius = 20;
+    auto rgba = drawn(renderer, {rounded}, 1);
+    EXPECT_EQ(pixel(rgba, 1, 1)[0], 0) << "a rounded corner leaves the very corner clear";
+    EXPECT_EQ(pixel(rgba, 48, 1)[0], 255) << "the edge between the corners is filled to the rect";
+    EXPECT_EQ(pixel(rgba, 48, 32)[0], 255);
+
+    CanvasQuad framed = block({0, 0, 96, 64}, {1, 1, 1, 1});
+    framed.outline = 4;
+    rgba = drawn(renderer, {framed}, 1);
+    EXPECT_EQ(pixel(rgba, 1, 32)[0], 255) << "a frame keeps its edge";
+    EXPECT_EQ(pixel(rgba, 48, 32)[0], 0) << "and leaves its middle open";
+
+    CanvasQuad soft = block({0, 0, 96, 64}, {1, 1, 1, 1});
+    soft.radius = 24;
+    soft.softness = 24;
+    rgba = drawn(renderer, {soft}, 1);
+    const int edge = pixel(rgba, 48, 2)[0], middle = pixel(rgba, 48, 32)[0];
+    EXPECT_GT(edge, 0) << "a shadow fades out towards its edge";
+    EXPECT_LT(edge, middle - 60);
+}
+
+TEST(CanvasRenderer, APictureShowsItsTextureTintedAndAMissingOneItsColour) {
+    if (!GlTestContext::shared()) GTEST_SKIP() << GlTestContext::failure();
+    // Two texels, red on the left and green on the right.
+    const std::uint8_t texels[] = {255, 0, 0, 255, 0, 255, 0, 255};
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    CanvasRenderer renderer;
+    const std::string shown = "shown", missing = "missing";
+    CanvasQuad picture = block({0, 32, 96, 32}, {1, 1, 1, 1});
+    picture.picture = &shown;
+    CanvasQuad none = block({0, 0, 96, 32}, {0, 0, 1, 1});
+    none.picture = &missing;
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    renderer.draw({picture, none}, W, H, 1, [&](const std::string& name) { return name == shown ? texture : 0u; });
+    const auto rgba = Screenshot::capture(W, H);
+    glDeleteTextures(1, &texture);
+    EXPECT_EQ(pixel(rgba, 10, 10)[0], 255) << "the picture's left half";
+    EXPECT_EQ(pixel(rgba, 85, 10)[1], 255) << "its right half";
+    EXPECT_EQ(pixel(rgba, 48, 50)[2], 255) << "a picture not drawn yet shows the block's colour";
 }
 
 TEST(CanvasRenderer, AGlyphIsDrawnAtItsPenOnTheBaseline) {
