@@ -50,6 +50,12 @@ void Rigidbody::setRotation(Quat world) {
     if (world_) world_->place(*this);
 }
 
+void Rigidbody::setPose(Vec3 position, Quat rotation) {
+    transform().setPosition(position);
+    transform().setRotation(rotation);
+    if (world_) world_->place(*this);
+}
+
 void Rigidbody::addForce(Vec3 v, ForceMode mode) {
     state_->pendingAcceleration += mode == ForceMode::Acceleration ? v : v / mass;
 }

@@ -50,6 +50,8 @@ public:
     /// Moves body and transform together; velocities are kept.
     void setPosition(Vec3 world);
     void setRotation(Quat world);
+    /// Both at once, telling the physics world once.
+    void setPose(Vec3 position, Quat rotation);
     void addForce(Vec3 v, ForceMode mode = ForceMode::Force);
     /// Where the body is drawn: `share` (0..1) of the way from its pose before the last physics
     /// step to its pose after it, so frames between steps see it move smoothly. A kinematic

@@ -26,7 +26,7 @@ DrawList::Group& DrawList::groupFor(const std::shared_ptr<const Mesh>& mesh, boo
 void DrawList::gather(Engine& engine, const Frustum& view, float stepShare, bool castersOnly) {
     for (Group& group : groups_) group.instances.clear();
     for (const MeshRenderer* renderer : ActiveComponents<MeshRenderer>::of(engine).inOrder()) {
-        if (Lifecycle::isDestroyed(*renderer) || !renderer->mesh()) continue;
+        if (Lifecycle::isDestroyed(*renderer) || !renderer->shown || !renderer->mesh()) continue;
         if (castersOnly && renderer->mesh()->decal) continue;
         const MeshRenderer::Bounds& bounds = renderer->worldBounds();
         if (bounds.empty() || !view.overlapsBox(bounds.min, bounds.max)) continue;

@@ -9,7 +9,7 @@ namespace freerun {
 
 const FieldTable& MeshRenderer::fields() {
     static const FieldTable table = FieldTable::of<MeshRenderer>("MeshRenderer", [](auto& t) {
-        t.field("glow", &MeshRenderer::glow).range(0, 100);
+        t.field("glow", &MeshRenderer::glow).range(0, 100).field("shown", &MeshRenderer::shown);
     });
     return table;
 }

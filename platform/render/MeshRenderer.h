@@ -20,6 +20,10 @@ public:
     /// the daylight fades; above 1 the part over 1 shines by day too (a brake lamp pressed); 0
     /// switches it off. Scripts may change it at any time.
     float glow = 1;
+    /// Whether the mesh is drawn. A renderer hidden so stays in the engine's lists and its
+    /// object in the tree, so a lamp switched on and off many times a second costs nothing but
+    /// this flag; a hidden renderer counts as unseen.
+    bool shown = true;
 
     using Bounds = MeshBounds;
 
@@ -47,6 +51,15 @@ protected:
     void onDisabled() override;
 
 private:
+    friend class VisibilitySystem;
+    /// What the visibility pass knows of this renderer: whether its last look saw it, the pass
+    /// that last looked, and whether it stands on the pass's list of seen renderers.
+    struct Sighting {
+        bool seen = false;
+        bool listed = false;
+        std::uint64_t lookedAt = 0;
+    };
+
     void fit();
 
     std::shared_ptr<const Mesh> mesh_;
@@ -57,6 +70,7 @@ private:
     // The transform's world version the box was worked out at; none yet.
     mutable std::uint64_t worldAt_ = noVersion;
     static constexpr std::uint64_t noVersion = ~std::uint64_t{0};
+    Sighting sighting_;
 };
 
 }  // namespace freerun

@@ -13,12 +13,12 @@ namespace freerun {
 
 VisibilitySystem::VisibilitySystem(Engine& engine) : engine_(engine) {}
 
-void VisibilitySystem::startUnseen(const MeshRenderer& renderer) { seen_.erase(&renderer); }
-
-bool VisibilitySystem::seen(const MeshRenderer& renderer) const {
-    auto it = seen_.find(&renderer);
-    return it != seen_.end() && it->second.get() == &renderer;
+void VisibilitySystem::startUnseen(MeshRenderer& renderer) {
+    // Still listed, it is dropped from the list at the next pass unless that pass sees it.
+    renderer.sighting_.seen = false;
 }
+
+bool VisibilitySystem::seen(const MeshRenderer& renderer) const { return renderer.sighting_.seen; }
 
 void VisibilitySystem::updateVisibility() {
     const Project& project = engine_.project();
@@ -33,23 +33,40 @@ void VisibilitySystem::updateVisibility() {
                            camera->farClipPlane);
     }
 
-    std::unordered_map<const MeshRenderer*, Ref<MeshRenderer>> now;
+    ++pass_;
     std::vector<Ref<MeshRenderer>> appeared, vanished;
     for (MeshRenderer* renderer : ActiveComponents<MeshRenderer>::of(engine_).inOrder()) {
         if (Lifecycle::isDestroyed(*renderer)) continue;
-        const MeshRenderer::Bounds& box = renderer->worldBounds();
-        if (box.empty()) continue;
+        MeshRenderer::Sighting& sighting = renderer->sighting_;
+        sighting.lookedAt = pass_;
         bool inView = false;
-        for (const Frustum& view : views)
-            if ((inView = view.overlapsBox(box.min, box.max))) break;
-        if (!inView) continue;
-        now.emplace(renderer, renderer);
-        if (!seen(*renderer)) appeared.emplace_back(renderer);
+        if (renderer->shown) {
+            const MeshRenderer::Bounds& box = renderer->worldBounds();
+            if (!box.empty())
+                for (const Frustum& view : views)
+                    if ((inView = view.overlapsBox(box.min, box.max))) break;
+        }
+        if (inView == sighting.seen) continue;
+        sighting.seen = inView;
+        (inView ? appeared : vanished).emplace_back(renderer);
+        if (inView && !sighting.listed) {
+            sighting.listed = true;
+            seenList_.emplace_back(renderer);
+        }
     }
-    for (auto& [address, ref] : seen_)
-        if (MeshRenderer* renderer = ref.get(); renderer == address && !now.contains(address))
+    // What this pass did not look at (switched off, destroyed) and was seen has vanished.
+    std::erase_if(seenList_, [&](const Ref<MeshRenderer>& ref) {
+        MeshRenderer* renderer = ref.get();
+        if (!renderer) return true;
+        MeshRenderer::Sighting& sighting = renderer->sighting_;
+        if (sighting.seen && sighting.lookedAt != pass_) {
+            sighting.seen = false;
             vanished.push_back(ref);
-    seen_ = std::move(now);
+        }
+        if (sighting.seen) return false;
+        sighting.listed = false;
+        return true;
+    });
 
     // The hooks may switch objects off or destroy them; each delivery checks its renderer anew.
     for (auto& ref : vanished)

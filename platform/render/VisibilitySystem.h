@@ -1,6 +1,7 @@
 #pragma once
 
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Ref.h"
@@ -22,15 +23,17 @@ public:
     void updateVisibility() override;
 
     /// `renderer` has just become active: it counts as unseen until a pass sees it.
-    void startUnseen(const MeshRenderer& renderer);
+    void startUnseen(MeshRenderer& renderer);
     /// Whether the last pass found `renderer` in some camera's view.
     bool seen(const MeshRenderer& renderer) const;
 
 private:
     Engine& engine_;
-    /// The renderers the last pass saw; a renderer's address is only trusted while its
-    /// reference lives.
-    std::unordered_map<const MeshRenderer*, Ref<MeshRenderer>> seen_;
+    /// The renderers the last pass saw, and some it has stopped seeing that have not been
+    /// dropped yet; each renderer keeps its own part of the record (MeshRenderer::Sighting), so
+    /// a pass makes and frees nothing while what is seen stays the same.
+    std::vector<Ref<MeshRenderer>> seenList_;
+    std::uint64_t pass_ = 0;
 };
 
 }  // namespace freerun

@@ -13,6 +13,7 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/BoxMesh.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelMesh.h"
 #include "platform/render/Frustum.h"
 #include "platform/scenes/SceneLoader.h"
@@ -55,9 +56,17 @@ constexpr float touchReach = 15;
 
 float flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-void setActiveChild(GameObject& car, const char* name, bool on) {
+MeshRenderer* rendererOf(GameObject& car, const char* name) {
     for (auto& child : car.children())
-        if (child->name() == name && child->activeSelf() != on) child->setActive(on);
+        if (child->name() == name) return child->getComponent<MeshRenderer>();
+    return nullptr;
+}
+
+// Lamps are switched by showing and hiding their renderers, never by switching objects on and
+// off: that would make the engine gather its lists of live components again, every time a car
+// anywhere blinked.
+void show(const Ref<MeshRenderer>& lamp, bool on) {
+    if (MeshRenderer* r = lamp.get()) r->shown = on;
 }
 
 }  // namespace
@@ -227,10 +236,15 @@ void TrafficFlow::findObstacles() {
     obstacles_.clear();
     if (GameObject* player = engine().findActiveTagged("Player"))
         obstacles_.push_back({player, nullptr, nullptr, player->getComponent<Rigidbody>()});
-    for (Cart* cart : engine().findAll<Cart>()) obstacles_.push_back({&cart->gameObject(), cart, cart, nullptr});
-    for (NavMeshAgent* agent : engine().findAll<NavMeshAgent>()) obstacles_.push_back({&agent->gameObject(), agent, nullptr, nullptr});
+    // One walk over everything, the flow's own cars among it, finds all three kinds.
+    std::vector<WheelCollider*> wheels;
+    for (Component* c : engine().allComponents()) {
+        if (auto* cart = dynamic_cast<Cart*>(c)) obstacles_.push_back({&cart->gameObject(), cart, cart, nullptr});
+        else if (auto* agent = dynamic_cast<NavMeshAgent*>(c)) obstacles_.push_back({&agent->gameObject(), agent, nullptr, nullptr});
+        else if (auto* wheel = dynamic_cast<WheelCollider*>(c)) wheels.push_back(wheel);
+    }
     // The computer-driven cars of the authored traffic run on wheels of their own.
-    for (WheelCollider* wheel : engine().findAll<WheelCollider>()) {
+    for (WheelCollider* wheel : wheels) {
         GameObject* car = wheel->gameObject().parent();
         if (!car || car->tag() == "Player") continue;
         if (std::any_of(obstacles_.begin(), obstacles_.end(), [&](const Obstacle& o) { return o.object.get() == car; })) continue;
@@ -276,20 +290,19 @@ void TrafficFlow::place(Body& body, const FlowCar& car) {
     if (!body.object || !body.rigidbody) return;
     const LanePose pose = model_->poseOf(car);
     const float pitch = -std::asin(std::clamp(pose.forward.y, -1.0f, 1.0f)) * degrees;
-    body.rigidbody->setPosition(pose.position);
-    body.rigidbody->setRotation(Quat::euler({pitch, pose.yawDegrees, 0}));
+    body.rigidbody->setPose(pose.position, Quat::euler({pitch, pose.yawDegrees, 0}));
     body.at = pose.position;
     body.wheelTurn += car.speed * body.sincePlaced / wheelRadius * degrees;
     body.sincePlaced = 0;
     body.wheelTurn = std::fmod(body.wheelTurn, 360.0f);
-    GameObject& o = *body.object;
-    for (auto& child : o.children())
-        if (child->name().starts_with("Wheel")) child->transform().setLocalEulerAngles({body.wheelTurn, 0, 0});
+    const Quat turned = Quat::euler({body.wheelTurn, 0, 0});
+    for (const Ref<GameObject>& wheel : body.wheels)
+        if (GameObject* w = wheel.get()) w->transform().setLocalRotation(turned);
     const bool blink = std::fmod(engine().time().time(), 0.7) < 0.35;
     if (body.sound) body.sound->pitch = 0.55f + car.speed / 45;
-    setActiveChild(o, "BrakeLights", car.braking() || car.knocked);
-    setActiveChild(o, "SignalLeft", blink && car.signal < 0);
-    setActiveChild(o, "SignalRight", blink && car.signal > 0);
+    show(body.brakeLights, car.braking() || car.knocked);
+    show(body.signalLeft, blink && car.signal < 0);
+    show(body.signalRight, blink && car.signal > 0);
 }
 
 TrafficFlow::Body TrafficFlow::makeBody(std::size_t kind) {
@@ -298,6 +311,11 @@ TrafficFlow::Body TrafficFlow::makeBody(std::size_t kind) {
     body.object = &made;
     body.rigidbody = made.getComponent<Rigidbody>();
     body.sound = made.getComponent<AudioSource>();
+    for (auto& child : made.children())
+        if (child->name().starts_with("Wheel")) body.wheels.emplace_back(child.get());
+    body.brakeLights = rendererOf(made, "BrakeLights");
+    body.signalLeft = rendererOf(made, "SignalLeft");
+    body.signalRight = rendererOf(made, "SignalRight");
     body.kind = kind;
     if (kindLengths_.size() < cars.size()) kindLengths_.resize(cars.size(), 0);
     if (const BoxCollider* box = made.getComponent<BoxCollider>()) kindLengths_[kind] = box->size.z;

@@ -13,6 +13,7 @@ namespace freerun {
 
 class AudioSource;
 class Cart;
+class MeshRenderer;
 class RoadNetwork;
 class Rigidbody;
 class Toggle;
@@ -63,6 +64,9 @@ private:
         Ref<GameObject> object;
         Ref<Rigidbody> rigidbody;
         Ref<AudioSource> sound;
+        /// The children it turns (named Wheel*), and the lamps it switches, found once.
+        std::vector<Ref<GameObject>> wheels;
+        Ref<MeshRenderer> brakeLights, signalLeft, signalRight;
         std::size_t kind = 0;
         float wheelTurn = 0;
         /// Where it was last put, and the seconds since.

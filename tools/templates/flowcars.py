@@ -5,7 +5,7 @@
 
 Each car stands on the deck at its origin, facing +z: its model's body, four wheels the flow
 turns (children named Wheel*, the traffic's wheel model sized to each), head and tail lamps,
-brake lamps and indicators it switches on and off (BrakeLights, SignalLeft, SignalRight), each
+brake lamps and indicators it shows and hides (BrakeLights, SignalLeft, SignalRight), each
 a part of the model, and the sound of it on the road. Its BoxCollider's length is the length the flow
 keeps gaps for. The flow paints each car's "Body" from its palette.
 """
@@ -13,13 +13,15 @@ import json
 import os
 import sys
 
-def drawn(name, model, part=None, active=True):
-    """An object drawing `part` of the model (its body when none)."""
+def drawn(name, model, part=None, shown=True):
+    """An object drawing `part` of the model (its body when none); a lamp the flow switches starts
+    hidden (its renderer shows and hides it, the object stays on)."""
     o = {"name": name}
-    if not active: o["active"] = False
     fields = {"model": model}
     if part: fields["part"] = part
-    o["components"] = [{"type": "MeshRenderer"}, {"type": "ModelMesh", "fields": fields}]
+    renderer = {"type": "MeshRenderer"}
+    if not shown: renderer["fields"] = {"shown": False}
+    o["components"] = [renderer, {"type": "ModelMesh", "fields": fields}]
     return o
 
 def car(name, shape, length, width, height, wheel, wheelbase, track, tyre_width):
@@ -33,8 +35,8 @@ def car(name, shape, length, width, height, wheel, wheelbase, track, tyre_width)
         w["scale"] = [tyre_width, wheel, wheel]
         parts.append(w)
     parts += [drawn("HeadLamps", model, "HeadLamps"), drawn("TailLamps", model, "TailLamps"),
-              drawn("BrakeLights", model, "BrakeLamps", active=False),
-              drawn("SignalLeft", model, "SignalLeft", active=False), drawn("SignalRight", model, "SignalRight", active=False)]
+              drawn("BrakeLights", model, "BrakeLamps", shown=False),
+              drawn("SignalLeft", model, "SignalLeft", shown=False), drawn("SignalRight", model, "SignalRight", shown=False)]
     return {"name": name,
             "components": [{"type": "Rigidbody", "fields": {"mass": 1200 * length / 4.5, "isKinematic": True, "useGravity": False}},
                            {"type": "BoxCollider", "fields": {"center": [0, height / 2 + 0.05, 0], "size": [width, height - 0.1, length]}},

@@ -122,8 +122,23 @@ INSTANTIATE_TEST_SUITE_P(Ways, VisibilityLeave, ::testing::Values(
               {"visible", "invisible"}},
     LeaveCase{"RendererSwitchedOff", [](Watcher& w) { w.getComponent<MeshRenderer>()->setEnabled(false); },
               {"visible", "invisible"}},
+    LeaveCase{"RendererHidden", [](Watcher& w) { w.getComponent<MeshRenderer>()->shown = false; }, {"visible", "invisible"}},
     // A switched-off object hears nothing; it starts unseen when it comes back.
-    LeaveCase{"ObjectSwitchedOff", [](Watcher& w) { w.gameObject().setActive(false); }, {"visible"}}),
+    LeaveCase{"ObjectSwitchedOff", [](Watcher& w) { w.gameObject().setActive(false); }, {"visible"}},
+    LeaveCase{"ObjectSwitchedOffAndOnInOneFrame",
+              [](Watcher& w) {
+                  w.gameObject().setActive(false);
+                  w.gameObject().setActive(true);
+              },
+              {"visible", "visible"}},
+    LeaveCase{"HiddenAndShownAgain",
+              [](Watcher& w) {
+                  MeshRenderer& r = *w.getComponent<MeshRenderer>();
+                  r.shown = false;
+                  w.engine().frame(1.0 / 60);
+                  r.shown = true;
+              },
+              {"visible", "invisible", "visible"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Visibility, OneCameraSeeingTheBoxIsEnough) {
