@@ -1,5 +1,9 @@
 #include "platform/render/DrawList.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "platform/core/ActiveComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Lifecycle.h"
@@ -23,7 +27,23 @@ DrawList::Group& DrawList::groupFor(const std::shared_ptr<const Mesh>& mesh, boo
     return group;
 }
 
-void DrawList::gather(Engine& engine, const Frustum& view, float stepShare, bool castersOnly) {
+namespace {
+
+/// The mesh of the chain from `mesh` that stands for it at `distance`.
+const std::shared_ptr<const Mesh>& asSeenFrom(const std::shared_ptr<const Mesh>& mesh, float distance) {
+    const std::shared_ptr<const Mesh>* chosen = &mesh;
+    while ((*chosen)->coarser && distance >= (*chosen)->coarserFrom) chosen = &(*chosen)->coarser;
+    return *chosen;
+}
+
+}  // namespace
+
+DrawList::Detail DrawList::Detail::forView(Vec3 eye, float fieldOfView) {
+    const float halfAngle = std::clamp(fieldOfView, 1.0f, 179.0f) * std::numbers::pi_v<float> / 360;
+    return {eye, std::tan(halfAngle) / std::tan(std::numbers::pi_v<float> / 6)};
+}
+
+void DrawList::gather(Engine& engine, const Frustum& view, float stepShare, bool castersOnly, const Detail& detail) {
     for (Group& group : groups_) group.instances.clear();
     for (const MeshRenderer* renderer : ActiveComponents<MeshRenderer>::of(engine).inOrder()) {
         if (Lifecycle::isDestroyed(*renderer) || !renderer->shown || !renderer->mesh()) continue;
@@ -38,7 +58,8 @@ void DrawList::gather(Engine& engine, const Frustum& view, float stepShare, bool
                                  Vec3::scale(renderer->meshScale(), scale));
         const Color tint = renderer->tint();
         instance.tint = {tint.r, tint.g, tint.b, renderer->glow};
-        groupFor(renderer->mesh(), instance.mirrors()).instances.push_back(instance);
+        const float distance = ((bounds.min + bounds.max) * 0.5f - detail.eye).magnitude() * detail.distanceScale;
+        groupFor(asSeenFrom(renderer->mesh(), distance), instance.mirrors()).instances.push_back(instance);
     }
     for (const InstancedRenderer* renderer : ActiveComponents<InstancedRenderer>::of(engine).inOrder()) {
         if (Lifecycle::isDestroyed(*renderer)) continue;

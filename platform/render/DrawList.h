@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Vec3.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshInstance.h"
@@ -27,10 +28,20 @@ public:
         std::vector<MeshInstance> instances;
     };
 
+    /// How finely a view draws: a renderer's distance from `eye` times `distanceScale` is the
+    /// distance its mesh's coarser chain is read at (Mesh::coarserFrom). 1 for a view 60° high;
+    /// a narrower one, which shows far things larger, scales by less (see forView).
+    struct Detail {
+        Vec3 eye;
+        float distanceScale = 1;
+        /// For a view from `eye` `fieldOfView` degrees high.
+        static Detail forView(Vec3 eye, float fieldOfView);
+    };
+
     /// Gathers what `view` may see, objects drawn `stepShare` of the way between their last two
-    /// physics poses. For a shadow map, `castersOnly` leaves out what casts no shadow (decals and
-    /// batches that say so).
-    void gather(Engine& engine, const Frustum& view, float stepShare, bool castersOnly);
+    /// physics poses, each mesh as finely as `detail` says. For a shadow map, `castersOnly` leaves
+    /// out what casts no shadow (decals and batches that say so).
+    void gather(Engine& engine, const Frustum& view, float stepShare, bool castersOnly, const Detail& detail);
 
     /// The groups with at least one copy, in no set order.
     const std::vector<Group>& groups() const { return groups_; }

@@ -151,13 +151,31 @@ public:
                 if (!child[i]) roots.push_back(static_cast<int>(i));
         }
         visited_.assign(model_.nodes.size(), false);
-        for (int root : roots) visit(root, Matrix{}, "", false, 1);
+        for (int root : roots) visit(root, Matrix{}, "", false, 1, 0);
         if (triangles_ == 0) throw ModelError("the model has no triangles to draw");
         std::vector<Model::Part> parts;
-        for (auto& [name, part] : parts_) {
-            if (!part.mesh.emission.empty()) part.mesh.emission.resize(part.mesh.positions.size(), Color{0, 0, 0, 1});
-            part.mesh.fitBounds();
-            parts.push_back({name, std::make_shared<const Mesh>(std::move(part.mesh)), std::move(part.paint)});
+        for (auto& [name, part] : levels_[0]) {
+            Model::Part made{name, nullptr, std::move(part.paint), {}};
+            // Linked from the coarsest up; a part a level lacks is drawn by the next finer one.
+            std::shared_ptr<const Mesh> coarser;
+            float from = 0;
+            std::vector<std::vector<std::uint32_t>> paints;
+            for (std::size_t level = levels_.size(); level-- > 1;) {
+                auto found = levels_[level].find(name);
+                if (found == levels_[level].end()) continue;
+                Mesh& mesh = finished(found->second.mesh);
+                mesh.coarser = std::move(coarser);
+                mesh.coarserFrom = from;
+                coarser = std::make_shared<const Mesh>(std::move(mesh));
+                from = modelNodes::coarserLevels[level - 1].from;
+                paints.insert(paints.begin(), std::move(found->second.paint));
+            }
+            Mesh& mesh = finished(part.mesh);
+            mesh.coarser = std::move(coarser);
+            mesh.coarserFrom = from;
+            made.mesh = std::make_shared<const Mesh>(std::move(mesh));
+            made.coarserPaintVertices = std::move(paints);
+            parts.push_back(std::move(made));
         }
         return Model(std::move(parts), std::move(marks_));
     }
@@ -168,7 +186,16 @@ private:
         std::vector<std::uint32_t> paint;
     };
 
-    void visit(int index, const Matrix& parent, std::string part, bool dropped, std::size_t depth) {
+    /// `mesh` with emission for every vertex if it has any.
+    static Mesh& finished(Mesh& mesh) {
+        if (!mesh.emission.empty()) mesh.emission.resize(mesh.positions.size(), Color{0, 0, 0, 1});
+        mesh.fitBounds();
+        return mesh;
+    }
+
+    /// `level` 0 is the full model; a root node named as one of modelNodes::coarserLevels starts
+    /// that level's tree.
+    void visit(int index, const Matrix& parent, std::string part, bool dropped, std::size_t depth, std::size_t level) {
         const std::string name = "node " + std::to_string(index);
         if (index < 0 || static_cast<std::size_t>(index) >= model_.nodes.size()) throw ModelError(name + " is not in the file");
         if (visited_[static_cast<std::size_t>(index)]) throw ModelError(name + " is reached twice: the nodes must form a tree");
@@ -181,16 +208,19 @@ private:
                            modelNodes::wheelMounts.end();
         const bool apart = std::find(modelNodes::separateParts.begin(), modelNodes::separateParts.end(), node.name) !=
                            modelNodes::separateParts.end();
-        if (mount || apart) marks_.emplace(node.name, mirrored(world.point({0, 0, 0})));
+        if (depth == 1)
+            for (std::size_t i = 0; i < modelNodes::coarserLevels.size(); ++i)
+                if (node.name == modelNodes::coarserLevels[i].name) level = i + 1;
+        if ((mount || apart) && level == 0) marks_.emplace(node.name, mirrored(world.point({0, 0, 0})));
         if (apart) part = node.name;
         dropped = dropped || mount;
         if (node.mesh >= 0 && !dropped) {
             if (static_cast<std::size_t>(node.mesh) >= model_.meshes.size())
                 throw ModelError(name + " names mesh " + std::to_string(node.mesh) + ", which the file lacks");
             for (const tinygltf::Primitive& primitive : model_.meshes[static_cast<std::size_t>(node.mesh)].primitives)
-                addPrimitive(primitive, world, parts_[part], "mesh " + std::to_string(node.mesh));
+                addPrimitive(primitive, world, levels_[level][part], "mesh " + std::to_string(node.mesh));
         }
-        for (int child : node.children) visit(child, world, part, dropped, depth + 1);
+        for (int child : node.children) visit(child, world, part, dropped, depth + 1, level);
     }
 
     /// The primitive's triangles as index triples into its own vertices, as glTF winds them.
@@ -307,7 +337,8 @@ private:
     }
 
     const tinygltf::Model& model_;
-    std::map<std::string, Building> parts_;
+    /// The parts of the full model, then of each coarser level.
+    std::array<std::map<std::string, Building>, 1 + modelNodes::coarserLevels.size()> levels_;
     std::map<std::string, Vec3, std::less<>> marks_;
     std::vector<bool> visited_;
     std::size_t nodes_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Color.h"
@@ -47,6 +48,11 @@ struct Mesh {
     /// Laid flat on another mesh's surface (a road's marks on its deck): drawn a little nearer
     /// than its depth says, so that it shows over that surface at any distance.
     bool decal = false;
+    /// The same thing in fewer triangles, drawn in this mesh's place from `coarserFrom` metres
+    /// away (as a view 60° high sees it: a narrower view sees detail farther), and so on down its
+    /// own `coarser`; none for a mesh drawn alike at every distance.
+    std::shared_ptr<const Mesh> coarser;
+    float coarserFrom = 0;
     /// The box around `positions` once its maker has finished them and called fitBounds(); empty
     /// before, when a renderer taking the mesh reads the positions itself. Makers on a loader's
     /// worker fit it there, so that the renderers of a big scene start without reading every vertex.

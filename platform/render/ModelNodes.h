@@ -20,6 +20,15 @@ inline constexpr std::array<std::string_view, 4> wheelMounts = {"WheelFL", "Whee
 inline constexpr std::array<std::string_view, 6> separateParts = {"HeadLamps",  "TailLamps",   "BrakeLamps",
                                                                   "SignalLeft", "SignalRight", "Wheels"};
 
+/// Root nodes holding the whole model again in fewer triangles, the body and the same parts
+/// under each, named alike, for the distance: each level is drawn from `from` metres away (as a
+/// view 60° high sees it) in place of the one before. Marks are read from the full model only.
+struct CoarserLevel {
+    std::string_view name;
+    float from;
+};
+inline constexpr std::array<CoarserLevel, 2> coarserLevels = {{{"Far", 40}, {"Farthest", 120}}};
+
 /// The material the game paints in the car's colour (traffic in its palette's colours).
 inline constexpr std::string_view paintMaterial = "Paint";
 

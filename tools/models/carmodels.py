@@ -13,6 +13,12 @@ outlines say (windscreens, rear windows, side windows between the pillars), the 
 boxes on the nose and tail, and bumpers, mirrors and wings are boxes too. All is faceted, flat
 shaded, a few thousand triangles a car.
 
+A traffic model holds itself twice more, coarser, for the distance (see ModelNodes.h): under the
+root node "Far" a body lofted from far fewer sections (the outlines' corners and the glass's ends,
+three strips a side, the wheels showing below a higher sill) with its lamps and bumpers as flat
+faces; under "Farthest" a box for the body and one for the cabin, the lamps as faces. Each holds
+the same parts as the near model.
+
 The files follow the game's naming (platform/render/ModelNodes.h): the body's paint is the material
 "Paint"; nodes WheelFL, WheelFR, WheelRL, WheelRR stand where the tyres rest; HeadLamps, TailLamps
 (and for traffic BrakeLamps, SignalLeft, SignalRight) hold the lamps, emissive; a traffic model's
@@ -33,6 +39,11 @@ GRAVITY = 9.81
 PLAYER_DETAIL = (0.12, 12)
 TRAFFIC_DETAIL = (0.42, 4)
 TRAFFIC_WHEEL_SIDES = 8
+# The coarser levels of a traffic model, by root node name, and the sides of their wheels.
+FAR, FARTHEST = "Far", "Farthest"
+FAR_WHEEL_SIDES = {FAR: 6, FARTHEST: 4}
+# How far off the straight a top line's corner must stand to keep its section in the far body.
+FAR_CORNER = 0.04
 
 
 def linear(c):
@@ -106,8 +117,22 @@ class Model:
                 out[axis] = sign
                 self.quad(node, material, *corners, tuple(out))
 
-    def cylinder(self, node, centre, radius, width, sides):
-        """A wheel on an axle along x: its tread, each face a flat disc with a lighter hub on it."""
+    def face(self, node, material, centre, size, outward):
+        """Only the face of a box `size` at `centre` that looks along `outward` (one axis, ±1)."""
+        axis = next(i for i in range(3) if outward[i])
+        u, v = [i for i in range(3) if i != axis]
+        corners = []
+        for a, b in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+            p = list(centre)
+            p[axis] += outward[axis] * size[axis] / 2
+            p[u] += a * size[u] / 2
+            p[v] += b * size[v] / 2
+            corners.append(tuple(p))
+        self.quad(node, material, *corners, outward)
+
+    def cylinder(self, node, centre, radius, width, sides, hubs=True):
+        """A wheel on an axle along x: its tread, each face a flat disc with a lighter hub on it
+        (or without, seen from afar)."""
         x0, x1 = centre[0] - width / 2, centre[0] + width / 2
         ring = [(centre[1] + radius * math.cos(2 * math.pi * k / sides), centre[2] + radius * math.sin(2 * math.pi * k / sides))
                 for k in range(sides)]
@@ -120,6 +145,8 @@ class Model:
         for x, sign in ((x0, -1.0), (x1, 1.0)):
             for k in range(1, sides - 1):
                 self.tri(node, "Tyre", (x, *ring[0]), (x, *ring[k]), (x, *ring[k + 1]), (sign, 0.0, 0.0))
+                if not hubs:
+                    continue
                 self.tri(node, "Hub", (x + sign * width * 0.01, *hub[0]), (x + sign * width * 0.01, *hub[k]),
                          (x + sign * width * 0.01, *hub[k + 1]), (sign, 0.0, 0.0))
 
@@ -269,13 +296,159 @@ def car_model(car):
     return model
 
 
+def corners(points, tolerance):
+    """The points of the outline `points` [(z, value)] that stand off the straight between the
+    kept ones by more than `tolerance` (Douglas and Peucker), its ends always."""
+    if len(points) < 3:
+        return list(points)
+    (za, va), (zb, vb) = points[0], points[-1]
+    far, worst = 0.0, 0
+    for i, (z, v) in enumerate(points[1:-1], 1):
+        off = abs(v - (va + (vb - va) * (z - za) / (zb - za)))
+        if off > far:
+            far, worst = off, i
+    if far <= tolerance:
+        return [points[0], points[-1]]
+    return corners(points[:worst + 1], tolerance)[:-1] + corners(points[worst:], tolerance)
+
+
+def far_loft(model, car, part):
+    """The body `part` of `car` as seen from afar: a section at each corner of its top line and each
+    end of its glass, three strips a side (flank, upper, crown), the sill high enough to show the
+    wheels below it."""
+    z0, z1 = part["from"], part["to"]
+    zs = set(z for z, _ in corners(part["top"], FAR_CORNER) if z0 <= z <= z1) | {z0, z1}
+    for ranges in (part.get("sideGlass", []), part.get("topGlass", [])):
+        zs.update(z for r in ranges for z in r if z0 < z < z1)
+    zs = sorted(zs)
+    # Ends of glass within a few centimetres of a corner share its section.
+    kept = [zs[0]]
+    for z in zs[1:]:
+        if z - kept[-1] > 0.06:
+            kept.append(z)
+    kept[-1] = zs[-1]
+    zs = kept
+    tumble = part.get("tumble", 0.8)
+    roof = max(y for _, y in part["top"])
+    sill = max(part.get("floor", car["floor"]), car["rest"] + 0.35 * car["tyre"])
+
+    def section(z):
+        top = interp(part["top"], z)
+        w = interp(part["width"], z)
+        belt = min(interp(part["belt"], z), top - 0.03)
+        bottom = min(sill, belt - 0.08)
+        cabin = max(0.0, min(1.0, (top - belt - 0.06) / max(roof - belt, 0.1)))
+        edge = w * (0.93 - (0.93 - tumble) * cabin)
+        return [(0.0, bottom), (w, bottom), (w, belt), (edge, top - 0.02 - 0.03 * cabin), (0.0, top)]
+
+    sections = [(z, section(z)) for z in zs]
+    for (za, sa), (zb, sb) in zip(sections, sections[1:]):
+        zm = (za + zb) / 2
+        for s, kind in enumerate(["Chassis", "Paint", "upper", "crown"]):
+            if kind == "Chassis":
+                continue
+            material = part.get("panel", "Paint") if kind == "Paint" else kind
+            if kind == "upper":
+                material = "Glass" if within(part.get("sideGlass", []), zm) else "Paint"
+            elif kind == "crown":
+                material = "Glass" if within(part.get("topGlass", []), zm) else "Paint"
+            for side in (1, -1):
+                (xa0, ya0), (xa1, ya1) = sa[s], sa[s + 1]
+                (xb0, yb0), (xb1, yb1) = sb[s], sb[s + 1]
+                dx, dy = (xa1 - xa0 + xb1 - xb0) / 2, (ya1 - ya0 + yb1 - yb0) / 2
+                model.quad("Body", material, (side * xa0, ya0, za), (side * xa1, ya1, za), (side * xb1, yb1, zb),
+                           (side * xb0, yb0, zb), (side * dy, -dx, 0.0))
+    for z, s, facing in ((zs[0], sections[0][1], -1.0), (zs[-1], sections[-1][1], 1.0)):
+        ring = [(x, y) for x, y in s] + [(-x, y) for x, y in reversed(s[1:-1])]
+        cy = sum(y for _, y in ring) / len(ring)
+        for (xa, ya), (xb, yb) in zip(ring, ring[1:] + ring[:1]):
+            model.tri("Body", part.get("endMaterial", "Paint"), (0.0, cy, z), (xa, ya, z), (xb, yb, z), (0.0, 0.0, facing))
+    return sections
+
+
+def farthest_boxes(model, car, part):
+    """The body `part` of `car` as a box up to its belt and, where its top line stands clear of
+    the belt, a cabin box on it, painted on top and glazed where the glass mostly is; returns the
+    sections of its two ends, for the lamps."""
+    z0, z1 = part["from"], part["to"]
+    w = max(v for _, v in part["width"])
+    bottom = max(part.get("floor", car["floor"]), car["rest"] + 0.35 * car["tyre"])
+    belt = max(v for _, v in part["belt"])
+    sides = [(0, 1.0), (0, -1.0), (1, 1.0), (2, 1.0), (2, -1.0)]
+
+    def box(centre, size, material):
+        for axis, sign in sides:
+            out = [0.0, 0.0, 0.0]
+            out[axis] = sign
+            model.face("Body", material(axis, sign), centre, size, tuple(out))
+
+    box((0.0, (bottom + belt) / 2, (z0 + z1) / 2), (2 * w, belt - bottom, z1 - z0),
+        lambda axis, sign: part.get("endMaterial", "Paint") if axis == 2 else "Paint")
+    high = [z for z, v in part["top"] if v > belt + 0.15]
+    if high:
+        za, zb = max(min(high), z0), min(max(high), z1)
+        roof = max(v for _, v in part["top"])
+        side_glass = sum(min(b, zb) - max(a, za) for a, b in part.get("sideGlass", []) if b > za and a < zb)
+        near_glass = lambda end: any(a - 0.6 < end < b + 0.6 for a, b in part.get("topGlass", []))
+
+        def material(axis, sign):
+            if axis == 0:
+                return "Glass" if side_glass > 0.4 * (zb - za) else "Paint"
+            if axis == 2:
+                return "Glass" if near_glass(zb if sign > 0 else za) else "Paint"
+            return "Paint"
+
+        box((0.0, (belt + roof) / 2, (za + zb) / 2), (2 * w * part.get("tumble", 0.8), roof - belt, zb - za), material)
+    end = [(0.0, bottom), (w, bottom), (w, belt), (0.0, belt)]
+    return [(z0, end), (z1, end)]
+
+
+def lamp_faces(model, sections, lamp, node, material, front, out=0.0):
+    """Lamp `lamp` = (x, y, width, height) on each side of the nose or tail as flat faces."""
+    x, y, w, h = lamp
+    z = face_z(sections, y + h / 2, front) + (out if front else -out)
+    for side in (1, -1):
+        model.face(node, material, (side * x, y, z), (w, h, 0.05), (0.0, 0.0, 1.0 if front else -1.0))
+
+
+def coarse_model(car, level):
+    """The traffic car `car` as drawn from afar (FAR) or farther still (FARTHEST)."""
+    model = Model(car["paint"])
+    shape = far_loft if level == FAR else farthest_boxes
+    body = sorted(section for part in car["parts"] for section in shape(model, car, part))
+    if level == FAR:
+        for (z, s), sign in ((body[-1], 1), (body[0], -1)):
+            model.face("Body", "Trim", (0.0, s[0][1] + 0.08, z - sign * 0.05), (2 * s[2][0] * 0.96, 0.14, 0.14),
+                       (0.0, 0.0, float(sign)))
+        if car.get("grille"):
+            gx, gy, gw, gh = car["grille"]
+            model.face("Body", "Trim", (gx, gy, face_z(body, gy + gh / 2, True) + 0.005), (gw, gh, 0.04), (0.0, 0.0, 1.0))
+        for extra in car.get("boxes", []):
+            model.box("Body", *extra)
+    lamp_faces(model, body, car["head"], "HeadLamps", "HeadLamp", True, out=0.01)
+    lamp_faces(model, body, car["tail"], "TailLamps", "TailLamp", False, out=0.01)
+    lamp_faces(model, body, car["tail"], "BrakeLamps", "BrakeLamp", False, out=0.025)
+    sx, sy = car["signal"]
+    for node, side in (("SignalLeft", -1), ("SignalRight", 1)):
+        for ahead in (True, False):
+            z = face_z(body, sy, ahead) + (0.02 if ahead else -0.02)
+            model.face(node, "Signal", (side * sx, sy, z), (0.1, 0.08, 0.05), (0.0, 0.0, 1.0 if ahead else -1.0))
+    front, rear = max(car["axles"]), min(car["axles"])
+    for x, z in ((-1, front), (1, front), (-1, rear), (1, rear)):
+        model.cylinder("Wheels", (x * car["track"] / 2, car["rest"], z), car["tyre"], car["tyreWidth"],
+                       FAR_WHEEL_SIDES[level], hubs=False)
+    return model
+
+
 # ------------------------------------------------------------------------------------ writing
 
 def pack_floats(values): return b"".join(struct.pack("<f", fixed(v)) for v in values)
 
 
-def write_glb(model, path):
-    """The model as a .glb: one node per part (and one per mark), a primitive per material."""
+def write_glb(model, path, coarser=()):
+    """The model as a .glb: one node per part (and one per mark), a primitive per material; then
+    for each (level, model) of `coarser` a root node named as the level, holding that model's
+    parts."""
     doc = {"asset": {"version": "2.0", "generator": "freerun carmodels.py"}, "scene": 0, "scenes": [{"nodes": []}],
            "nodes": [], "meshes": [], "materials": [], "accessors": [], "bufferViews": [], "buffers": []}
     binary = bytearray()
@@ -310,45 +483,57 @@ def write_glb(model, path):
             material_index[name] = len(doc["materials"]) - 1
         return material_index[name]
 
-    for node_name in sorted(model.nodes):
-        primitives = []
-        # A part that marks a place stands there, its triangles around it.
-        origin = model.marks.get(node_name, (0.0, 0.0, 0.0))
-        for mat in sorted(model.nodes[node_name]):
-            positions, normals, indices, seen = [], [], [], {}
-            for tri in model.nodes[node_name][mat]:
-                # glTF's axes: x mirrored, so the winding turns round.
-                a, b, c = [(fixed(origin[0] - p[0]), fixed(p[1] - origin[1]), fixed(p[2] - origin[2])) for p in tri]
-                n = unit(cross(sub(c, a), sub(b, a)))
-                n = (fixed(n[0]), fixed(n[1]), fixed(n[2]))
-                for p in (a, c, b):
-                    key = (p, n)
-                    if key not in seen:
-                        seen[key] = len(positions)
-                        positions.append(p)
-                        normals.append(n)
-                    indices.append(seen[key])
-            lo = [min(p[i] for p in positions) for i in range(3)]
-            hi = [max(p[i] for p in positions) for i in range(3)]
-            flat = [v for p in positions for v in p]
-            pos = accessor(pack_floats(flat), "VEC3", 5126, len(positions), (lo, hi))
-            nor = accessor(pack_floats([v for n in normals for v in n]), "VEC3", 5126, len(normals))
-            if len(positions) < 65536:
-                idx = accessor(struct.pack("<%dH" % len(indices), *indices), "SCALAR", 5123, len(indices))
-            else:
-                idx = accessor(struct.pack("<%dI" % len(indices), *indices), "SCALAR", 5125, len(indices))
-            primitives.append({"attributes": {"POSITION": pos, "NORMAL": nor}, "indices": idx, "material": material(mat)})
-        doc["meshes"].append({"name": node_name, "primitives": primitives})
-        node = {"name": node_name, "mesh": len(doc["meshes"]) - 1}
-        if node_name in model.marks:
-            node["translation"] = [fixed(-origin[0]), fixed(origin[1]), fixed(origin[2])]
-        doc["nodes"].append(node)
+    def parts(m, marks):
+        """The nodes of `m`'s parts, each standing at its mark where `marks` has one."""
+        made = []
+        for node_name in sorted(m.nodes):
+            primitives = []
+            # A part that marks a place stands there, its triangles around it.
+            origin = marks.get(node_name, (0.0, 0.0, 0.0))
+            for mat in sorted(m.nodes[node_name]):
+                positions, normals, indices, seen = [], [], [], {}
+                for tri in m.nodes[node_name][mat]:
+                    # glTF's axes: x mirrored, so the winding turns round.
+                    a, b, c = [(fixed(origin[0] - p[0]), fixed(p[1] - origin[1]), fixed(p[2] - origin[2])) for p in tri]
+                    n = unit(cross(sub(c, a), sub(b, a)))
+                    n = (fixed(n[0]), fixed(n[1]), fixed(n[2]))
+                    for p in (a, c, b):
+                        key = (p, n)
+                        if key not in seen:
+                            seen[key] = len(positions)
+                            positions.append(p)
+                            normals.append(n)
+                        indices.append(seen[key])
+                lo = [min(p[i] for p in positions) for i in range(3)]
+                hi = [max(p[i] for p in positions) for i in range(3)]
+                flat = [v for p in positions for v in p]
+                pos = accessor(pack_floats(flat), "VEC3", 5126, len(positions), (lo, hi))
+                nor = accessor(pack_floats([v for n in normals for v in n]), "VEC3", 5126, len(normals))
+                if len(positions) < 65536:
+                    idx = accessor(struct.pack("<%dH" % len(indices), *indices), "SCALAR", 5123, len(indices))
+                else:
+                    idx = accessor(struct.pack("<%dI" % len(indices), *indices), "SCALAR", 5125, len(indices))
+                primitives.append({"attributes": {"POSITION": pos, "NORMAL": nor}, "indices": idx, "material": material(mat)})
+            doc["meshes"].append({"name": node_name, "primitives": primitives})
+            node = {"name": node_name, "mesh": len(doc["meshes"]) - 1}
+            if node_name in marks:
+                node["translation"] = [fixed(-origin[0]), fixed(origin[1]), fixed(origin[2])]
+            doc["nodes"].append(node)
+            made.append(len(doc["nodes"]) - 1)
+        return made
+
+    roots = parts(model, model.marks)
     for mark in sorted(model.marks):
         if mark in model.nodes:
             continue
         p = model.marks[mark]
         doc["nodes"].append({"name": mark, "translation": [fixed(-p[0]), fixed(p[1]), fixed(p[2])]})
-    doc["scenes"][0]["nodes"] = list(range(len(doc["nodes"])))
+        roots.append(len(doc["nodes"]) - 1)
+    for level, m in coarser:
+        children = parts(m, {})
+        doc["nodes"].append({"name": level, "children": children})
+        roots.append(len(doc["nodes"]) - 1)
+    doc["scenes"][0]["nodes"] = roots
     while len(binary) % 4:
         binary.append(0)
     doc["buffers"].append({"byteLength": len(binary)})
@@ -359,7 +544,7 @@ def write_glb(model, path):
         out.write(struct.pack("<III", 0x46546C67, 2, total))
         out.write(struct.pack("<II", len(text), 0x4E4F534A) + text)
         out.write(struct.pack("<II", len(binary), 0x004E4942) + bytes(binary))
-    return sum(len(t) for mats in model.nodes.values() for t in mats.values())
+    return [sum(len(t) for mats in m.nodes.values() for t in mats.values()) for m in [model] + [m for _, m in coarser]]
 
 
 # ------------------------------------------------------------------------------------ the cars
@@ -480,10 +665,10 @@ TRAFFIC = [
 ]
 
 
-def wheel_model():
+def wheel_model(sides=TRAFFIC_WHEEL_SIDES, hubs=True):
     """The traffic's turning wheel, of radius 1 and width 1: the car's wheel object sizes it."""
     model = Model((0.0, 0.0, 0.0))
-    model.cylinder("Tyre", (0.0, 0.0, 0.0), 1.0, 1.0, TRAFFIC_WHEEL_SIDES)
+    model.cylinder("Tyre", (0.0, 0.0, 0.0), 1.0, 1.0, sides, hubs)
     return model
 
 
@@ -493,9 +678,11 @@ def main():
         os.makedirs(os.path.join(root, folder), exist_ok=True)
     for folder, cars in (("cars", PLAYERS), ("traffic", TRAFFIC)):
         for name, car in cars:
-            triangles = write_glb(car_model(car), os.path.join(root, folder, name + ".glb"))
-            print("%s/%s.glb: %d triangles" % (folder, name, triangles))
-    write_glb(wheel_model(), os.path.join(root, "traffic", "Wheel.glb"))
+            coarser = [(level, coarse_model(car, level)) for level in (FAR, FARTHEST)] if car.get("traffic") else []
+            triangles = write_glb(car_model(car), os.path.join(root, folder, name + ".glb"), coarser)
+            print("%s/%s.glb: %s triangles" % (folder, name, " / ".join(str(t) for t in triangles)))
+    write_glb(wheel_model(), os.path.join(root, "traffic", "Wheel.glb"),
+              [(level, wheel_model(FAR_WHEEL_SIDES[level], hubs=False)) for level in (FAR, FARTHEST)])
 
 
 if __name__ == "__main__":

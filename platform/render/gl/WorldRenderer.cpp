@@ -34,6 +34,8 @@ constexpr float hazeStart = 0.8f;
 // the highest decks around the camera fit in it.
 constexpr float shadowDepth = 700;
 constexpr int shadowUnit = 1;
+// How many times farther than it is a mesh is drawn into the shadow map.
+constexpr float shadowCoarseness = 3;
 
 // Shared by both passes: the instance's placing rows, and the world position they give.
 constexpr const char* placing = R"(
@@ -282,7 +284,7 @@ void WorldRenderer::upload(const DrawList& list, unsigned buffer) {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-Mat4 WorldRenderer::drawShadowMap(const Light& sun, Vec3 centre) {
+Mat4 WorldRenderer::drawShadowMap(const Light& sun, Vec3 centre, const DrawList::Detail& detail) {
     if (!shadowMap_) shadowMap_ = std::make_unique<ShadowMap>(shadowMapSize);
     const Quat rotation = sun.transform().rotation();
     const Vec3 right = rotation * Vec3{1, 0, 0}, up = rotation * Vec3{0, 1, 0}, along = rotation * Vec3{0, 0, 1};
@@ -295,7 +297,7 @@ Mat4 WorldRenderer::drawShadowMap(const Light& sun, Vec3 centre) {
     const Vec3 half{shadowReach, shadowReach, shadowDepth};
     const Mat4 lightViewProjection = Mat4::orthographic(half) * Mat4::view(snapped, rotation);
 
-    shadowList_->gather(engine_, Frustum::box(snapped, rotation, half), engine_.time().stepShare(), true);
+    shadowList_->gather(engine_, Frustum::box(snapped, rotation, half), engine_.time().stepShare(), true, detail);
     upload(*shadowList_, instanceBuffers_[1]);
     shadowMap_->begin();
     shadowProgram_->use();
@@ -336,7 +338,10 @@ void WorldRenderer::drawWorld(const Camera& camera, const SkyMaterial& sky, cons
         // it drives into are.
         Vec3 ahead{eyeForward.x, 0, eyeForward.z};
         ahead = ahead.magnitude() > 1e-3f ? ahead.normalized() : Vec3{0, 0, 1};
-        shadowMatrix = drawShadowMap(*lighting.sun, eyePosition + ahead * (shadowReach * 0.55f));
+        // A shadow shows a shape's outline, not its detail: its meshes are read as if farther.
+        DrawList::Detail shadowDetail = DrawList::Detail::forView(eyePosition, camera.fieldOfView);
+        shadowDetail.distanceScale *= shadowCoarseness;
+        shadowMatrix = drawShadowMap(*lighting.sun, eyePosition + ahead * (shadowReach * 0.55f), shadowDetail);
     }
 
     const Frustum frustum(eyePosition, eyeRotation, camera.fieldOfView, aspect, camera.nearClipPlane,
@@ -344,7 +349,8 @@ void WorldRenderer::drawWorld(const Camera& camera, const SkyMaterial& sky, cons
     const Mat4 viewProjection =
         Mat4::perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane) *
         Mat4::view(eyePosition, eyeRotation);
-    viewList_->gather(engine_, frustum, engine_.time().stepShare(), false);
+    viewList_->gather(engine_, frustum, engine_.time().stepShare(), false,
+                      DrawList::Detail::forView(eyePosition, camera.fieldOfView));
     upload(*viewList_, instanceBuffers_[0]);
 
     const ShaderProgram& program = *meshProgram_;

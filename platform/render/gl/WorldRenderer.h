@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "platform/core/Vec3.h"
+#include "platform/render/DrawList.h"
 
 namespace freerun {
 
 class Camera;
-class DrawList;
 class Engine;
 class Light;
 class LinePass;
@@ -59,7 +59,7 @@ private:
 
     void drawWorld(const Camera& camera, const SkyMaterial& sky, const Lighting& lighting, float aspect);
     /// Draws the shadow map around `centre`; returns the matrix from the world to its texels.
-    Mat4 drawShadowMap(const Light& sun, Vec3 centre);
+    Mat4 drawShadowMap(const Light& sun, Vec3 centre, const DrawList::Detail& detail);
     void upload(const DrawList& list, unsigned buffer);
 
     Engine& engine_;

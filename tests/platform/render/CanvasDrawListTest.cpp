@@ -218,6 +218,27 @@ TEST(CanvasDrawList, APanelJustShownFadesAndRisesInOverItsSeconds) {
     EXPECT_EQ(quads[0].rect.y, 100) << "in place once its seconds are up";
 }
 
+TEST(CanvasDrawList, AMapKeptFromFrameToFrameComesInWithItsPanel) {
+    CanvasScene s;
+    GameObject& panel = s.element("Panel", {100, 100, 300, 200});
+    auto& appear = TestEngine::add<Appear>(panel);
+    appear.seconds = 0.2f;
+    appear.rise = 20;
+    TestEngine::add<Drawing>(s.element("Map", {150, 150, 100, 100}, &panel)).stroke({-10, 0}, {10, 0}, 4, {1, 0, 0, 1});
+    panel.setActive(false);
+    s.world.frames(1, 1.0 / 60);
+    panel.setActive(true);
+    CanvasDrawList kept;
+    for (int frame = 0; frame < 16; ++frame) {
+        const auto& quads = kept.update(*s.world.engine);
+        const auto fresh = CanvasDrawList::of(*s.world.engine);
+        ASSERT_EQ(quads.size(), fresh.size());
+        EXPECT_EQ(quads.back().corners[0], fresh.back().corners[0]) << "frame " << frame;
+        EXPECT_EQ(quads.back().color.a, fresh.back().color.a) << "frame " << frame;
+        s.world.frames(1, 1.0 / 60);
+    }
+}
+
 TEST(CanvasDrawList, AnElementScrolledWhollyOutOfItsMaskDrawsNothing) {
     CanvasScene s;
     GameObject& window = s.element("Window", {100, 100, 200, 100});

@@ -123,6 +123,43 @@ TEST(GltfReaderTest, MaterialsColourTheirVerticesAndThePaintIsShared) {
     EXPECT_EQ(model.mesh(""), plain);
 }
 
+// The root nodes "Far" and "Farthest" hold the model again for the distance: each part's mesh
+// leads down a chain of its coarser versions, painted with it; a part a level lacks is drawn by the
+// finer one, and the marks come from the full model alone.
+TEST(GltfReaderTest, CoarserLevelsChainBehindEachPartAndTakeThePaint) {
+    GltfText gltf;
+    const int paint = gltf.material("Paint", {0.2, 0.2, 0.2, 1}), trim = gltf.material("Trim", {0, 0, 0, 1});
+    const int full = gltf.mesh({triangle(paint), triangle(trim)}), one = gltf.mesh({triangle(paint)});
+    gltf.node("Body", full);
+    gltf.node("TailLamps", gltf.mesh({triangle(trim), triangle(trim)}), {0, 0.7, -2});
+    gltf.node("Far", -1, {}, {}, {}, {gltf.node("Body", one), gltf.node("TailLamps", one, {0, 0, 5})});
+    gltf.node("Farthest", -1, {}, {}, {}, {gltf.node("Shell", one)});
+    const Model model = parse(gltf);
+
+    const auto body = model.mesh("");
+    EXPECT_EQ(body->indices.size(), 6u) << "the levels' triangles stay out of the full mesh";
+    ASSERT_TRUE(body->coarser);
+    EXPECT_EQ(body->coarserFrom, 40);
+    EXPECT_EQ(body->coarser->indices.size(), 3u);
+    ASSERT_TRUE(body->coarser->coarser) << "any node under a level's root draws its body";
+    EXPECT_EQ(body->coarser->coarserFrom, 120);
+    EXPECT_FALSE(body->coarser->coarser->coarser);
+
+    const auto lamps = model.mesh("TailLamps");
+    ASSERT_TRUE(lamps->coarser);
+    EXPECT_EQ(lamps->coarserFrom, 40);
+    EXPECT_FALSE(lamps->coarser->coarser) << "the farthest level has no lamps: the far ones go on";
+    EXPECT_EQ(model.mark("TailLamps"), (Vec3{0, 0.7f, -2}));
+
+    const Color red{0.8f, 0.1f, 0.1f, 1};
+    const auto painted = model.mesh("", red);
+    for (const Mesh* level = painted.get(); level; level = level->coarser.get()) EXPECT_EQ(level->colors[0], red);
+    EXPECT_NE(painted->colors[3], red) << "the trim keeps its colour";
+    EXPECT_EQ(painted->coarserFrom, 40);
+    EXPECT_EQ(painted->coarser->coarserFrom, 120);
+    EXPECT_NE(body->coarser->colors[0], red) << "the plain chain stays as it was";
+}
+
 // Wheel mounts mark where the wheels go and their own wheels are not drawn; lamps are parts of
 // their own; both mark where they stand, mirrored.
 TEST(GltfReaderTest, NamedNodesMarkTheWheelsAndKeepTheLampsApart) {
