@@ -1,7 +1,5 @@
 #include "platform/render/InstancedRenderer.h"
 
-#include <algorithm>
-
 #include "platform/core/ActiveComponents.h"
 
 namespace freerun {
@@ -22,23 +20,14 @@ const std::vector<InstancedRenderer::Batch>& InstancedRenderer::batches() const 
 
 void InstancedRenderer::fitBounds(Batch& batch) {
     batch.bounds = {};
-    if (!batch.mesh || batch.mesh->positions.empty()) return;
-    Vec3 lo = batch.mesh->positions.front(), hi = lo;
-    for (Vec3 p : batch.mesh->positions) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-    }
-    MeshRenderer::Bounds& b = batch.bounds;
+    if (!batch.mesh) return;
+    const MeshBounds box = batch.mesh->box();
+    if (box.empty()) return;
     for (const MeshInstance& instance : batch.instances) {
         Vec3 min, max;
-        instance.bounds(lo, hi, min, max);
-        if (b.empty()) {
-            b.min = min;
-            b.max = max;
-            continue;
-        }
-        b.min = {std::min(b.min.x, min.x), std::min(b.min.y, min.y), std::min(b.min.z, min.z)};
-        b.max = {std::max(b.max.x, max.x), std::max(b.max.y, max.y), std::max(b.max.z, max.z)};
+        instance.bounds(box.min, box.max, min, max);
+        batch.bounds.grow(min);
+        batch.bounds.grow(max);
     }
 }
 

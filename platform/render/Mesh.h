@@ -60,7 +60,14 @@ struct Mesh {
 
     void fitBounds() {
         bounds = {};
-        for (Vec3 p : positions) bounds.grow(p);
+        bounds = box();
+    }
+    /// The box around `positions`: the fitted one, or else worked out from them now.
+    MeshBounds box() const {
+        if (!bounds.empty()) return bounds;
+        MeshBounds around;
+        for (Vec3 p : positions) around.grow(p);
+        return around;
     }
 };
 

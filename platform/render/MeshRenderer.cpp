@@ -37,14 +37,12 @@ void MeshRenderer::fit() {
     local_ = {};
     worldAt_ = noVersion;
     if (!mesh_) return;
-    if (mesh_->bounds.empty()) {
-        for (Vec3 p : mesh_->positions) local_.grow(offset_ + Vec3::scale(p, scale_));
-        return;
-    }
+    const MeshBounds box = mesh_->box();
+    if (box.empty()) return;
     // Placing is scaling and moving along each axis, so the placed box's corners are the placed
     // corners of the mesh's box.
-    local_.grow(offset_ + Vec3::scale(mesh_->bounds.min, scale_));
-    local_.grow(offset_ + Vec3::scale(mesh_->bounds.max, scale_));
+    local_.grow(offset_ + Vec3::scale(box.min, scale_));
+    local_.grow(offset_ + Vec3::scale(box.max, scale_));
 }
 
 const MeshRenderer::Bounds& MeshRenderer::worldBounds() const {
