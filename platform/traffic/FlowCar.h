@@ -35,6 +35,8 @@ struct FlowCar {
     float waited = 0;
     /// Seconds until the driver next weighs a lane change.
     float nextLook = 0;
+    /// The car waiting beside it that the driver brakes to let in; zero for none.
+    std::uint32_t lettingIn = 0;
     /// Hit by the player: it stands until the player has gone.
     bool knocked = false;
     float knockedFor = 0;

@@ -40,7 +40,8 @@ constexpr int fillTries = 120;
 constexpr float fadingIn = 0.3f;
 // The widest window the view may be drawn in: seen is what a 21:9 window would show.
 constexpr float widestAspect = 2.4f;
-// A knocked car drives on this many seconds after the player is this far away.
+// A knocked car drives on this many seconds after it was hit, once the player is this far away
+// or behind it.
 constexpr float knockedSeconds = 3;
 constexpr float clearMetres = 20;
 constexpr float wheelRadius = 0.33f;
@@ -53,6 +54,9 @@ constexpr float everyStepWithin = 400;
 constexpr std::uint32_t farStepsApart = 3;
 // Only a car this near the player can be touching it.
 constexpr float touchReach = 15;
+// Half the width of a car the flow keeps clear of: one this far over its lane's edge is in the
+// lane beside as well.
+constexpr float obstacleHalfWidth = 1.0f;
 
 float flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -264,6 +268,13 @@ std::vector<LaneObstacle> TrafficFlow::obstacles() const {
         if (Vec3::dot(pose.forward, forward) < 0.5f) continue;
         const float speed = o.cart ? o.cart->speed : o.body ? Vec3::dot(o.body->velocity(), forward) : 0;
         out.push_back({point->lane, point->distance, speed, 4.5f});
+        // Astride a line, or where a lane beside narrows towards it, it stands in both lanes.
+        const LaneGraph::Lane& lane = lanes_->lane(point->lane);
+        const std::optional<LaneId>& beside = point->offset > 0 ? lane.right : lane.left;
+        if (!beside || std::abs(point->offset) + obstacleHalfWidth <= lanes_->width(point->lane, point->distance) / 2) continue;
+        const auto there = lanes_->nearest(at, 3 + obstacleHalfWidth, [&](LaneId id) { return id == *beside; });
+        if (there && std::abs(there->offset) - obstacleHalfWidth < lanes_->width(*beside, there->distance) / 2)
+            out.push_back({*beside, there->distance, speed, 4.5f});
     }
     return out;
 }
@@ -280,8 +291,11 @@ void TrafficFlow::knockWhereHit() {
         const Vec3 d = p - pose.position;
         const float along = std::abs(Vec3::dot(d, pose.forward)), across = std::abs(Vec3::dot(d, pose.right));
         const bool touching = along < car.length / 2 + 2.5f && across < car.width / 2 + 1.2f && std::abs(d.y) < 2;
+        // Clear once the player has gone, or stands behind it: driving on it leaves them, and the
+        // player waiting behind for it to go would otherwise wait for ever.
+        const bool behind = Vec3::dot(d, pose.forward) < -(car.length / 2 + 2.5f);
         if (touching && !car.knocked) model_->knock(car.id, true);
-        else if (car.knocked && !touching && car.knockedFor > knockedSeconds && d.magnitude() > clearMetres)
+        else if (car.knocked && !touching && car.knockedFor > knockedSeconds && (behind || d.magnitude() > clearMetres))
             model_->knock(car.id, false);
     }
 }

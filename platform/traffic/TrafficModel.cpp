@@ -13,15 +13,32 @@ constexpr float reach = 30;
 
 // Seconds between a driver's looks at the lanes beside it.
 constexpr float lookInterval = 0.5f;
-// Metres from the end of a lane that ends at which a driver starts to want out of it badly.
+// Metres from the end of a lane that ends at which a driver starts to want out of it badly,
+// for each change it takes to get out.
 constexpr float endingUrgency = 300;
+// A car goes no further along a lane that narrows away than where it is still this wide (m).
+constexpr float narrowest = 2.5f;
+// How far ahead in the lanes beside a driver looks for a car waiting to come in (m).
+constexpr float courtesyReach = 200;
+// No car comes in on a way that ends within this many metres.
+constexpr float nearestSpawnToEnd = 50;
 
 float smoothstep(float t) { return t * t * (3 - 2 * t); }
 
 }  // namespace
 
 TrafficModel::TrafficModel(const LaneGraph& lanes, std::function<int(int)> random)
-    : lanes_(lanes), random_(std::move(random)), onLane_(lanes.lanes().size()) {}
+    : lanes_(lanes), random_(std::move(random)), usable_(lanes.lanes().size()), onLane_(lanes.lanes().size()), waitingOn_(lanes.lanes().size()) {
+    for (const LaneGraph::Lane& l : lanes.lanes()) {
+        float end = l.length;
+        if (l.successors.empty()) {
+            // A lane narrower than a car all along is still driven to where it starts to narrow.
+            const float wide = std::min(narrowest, 0.9f * std::max(lanes.width(l.id, 0), lanes.width(l.id, l.length / 2)));
+            while (end > 0 && lanes.width(l.id, end) < wide) end -= 1;
+        }
+        usable_[l.id] = std::max(0.0f, end);
+    }
+}
 
 const FlowCar* TrafficModel::car(std::uint32_t id) const {
     for (const FlowCar& c : cars_)
@@ -36,6 +53,7 @@ std::optional<std::uint32_t> TrafficModel::add(LaneId lane, float distance, floa
     // Anything on the lane itself near enough to touch, level with it included, and whatever is
     // about to come onto it from the lanes that lead into it.
     if (crowded(lane, distance, half, driver.minimumGap, 0)) return std::nullopt;
+    if (toDeadEnd(lane, distance, nextId_, nearestSpawnToEnd) < nearestSpawnToEnd) return std::nullopt;
     for (LaneId from : lanes_.lane(lane).predecessors)
         for (const Entry& e : onLane_[from])
             if (distance + lanes_.lane(from).length - e.distance - half - e.length / 2 < driver.minimumGap) return std::nullopt;
@@ -78,9 +96,11 @@ void TrafficModel::knock(std::uint32_t id, bool knocked) {
 
 void TrafficModel::rebuildLanes() {
     for (auto& list : onLane_) list.clear();
+    std::fill(waitingOn_.begin(), waitingOn_.end(), 0);
     for (std::uint32_t i = 0; i < cars_.size(); ++i) {
         const FlowCar& c = cars_[i];
         onLane_[c.lane].push_back({i, false, c.distance, c.length, c.speed});
+        if (c.signal != 0 && !c.changingFrom) waitingOn_[c.lane] = 1;
         if (c.changingFrom) onLane_[*c.changingFrom].push_back({i, false, mapped(c.lane, *c.changingFrom, c.distance), c.length, c.speed});
     }
     for (std::uint32_t i = 0; i < obstacles_.size(); ++i) {
@@ -117,15 +137,22 @@ std::optional<TrafficModel::Ahead> TrafficModel::leaderOn(LaneId lane, float dis
     for (int hops = 0; hops < 64; ++hops) {
         const auto& list = onLane_[here];
         auto it = std::upper_bound(list.begin(), list.end(), from, [](float d, const Entry& e) { return d < e.distance; });
+        // The nearest back ahead, which is not always the nearest middle: a car of the authored
+        // traffic may drive into a long flow car, and a bus's back is then nearer than its middle.
+        std::optional<Ahead> nearest;
         for (; it != list.end(); ++it) {
             if (!it->obstacle && cars_[it->index].id == self) continue;
-            return Ahead{travelled + it->distance - from - halfLength - it->length / 2, it->speed};
+            const float gap = travelled + it->distance - from - halfLength - it->length / 2;
+            if (nearest && gap - nearest->gap > reach) break;
+            if (!nearest || gap < nearest->gap) nearest = Ahead{gap, it->speed};
         }
+        if (nearest) return nearest;
         const LaneGraph::Lane& l = lanes_.lane(here);
         travelled += l.length - from;
         if (travelled - halfLength > limit) return std::nullopt;
-        // A lane that leads nowhere (one that narrows away) ends in a wall the driver must leave by.
-        if (l.successors.empty()) return Ahead{travelled - halfLength, 0};
+        // A lane that leads nowhere (one that narrows away) ends in a wall the driver must leave
+        // by, where the lane grows too narrow for a car.
+        if (l.successors.empty()) return Ahead{travelled - (l.length - usable_[here]) - halfLength, 0};
         const LaneId next = l.successors[self % l.successors.size()];
         // Cars on the other lanes that run into the same one go first if they are nearer to it.
         std::optional<Ahead> merging;
@@ -195,10 +222,51 @@ float TrafficModel::accelerationOf(const FlowCar& car, const std::optional<Ahead
                           ahead ? ahead->speed : 0);
 }
 
+std::optional<TrafficModel::Waiting> TrafficModel::waitingBeside(const FlowCar& car) const {
+    std::optional<Waiting> nearest;
+    float travelled = 0;
+    LaneId here = car.lane;
+    float from = car.distance;
+    for (int hops = 0; hops < 8 && travelled < courtesyReach; ++hops) {
+        const LaneGraph::Lane& lane = lanes_.lane(here);
+        for (auto [side, beside] : {std::pair{+1, lane.right}, std::pair{-1, lane.left}}) {
+            if (!beside || !waitingOn_[*beside]) continue;
+            const float start = mapped(here, *beside, from);
+            const auto& list = onLane_[*beside];
+            auto it = std::upper_bound(list.begin(), list.end(), start, [](float d, const Entry& e) { return d < e.distance; });
+            for (; it != list.end() && it->distance < start + courtesyReach - travelled; ++it) {
+                if (it->obstacle) continue;
+                const FlowCar& other = cars_[it->index];
+                // It signals towards this lane: left from a lane on the right, right from one on the left.
+                if (other.lane != *beside || other.changingFrom || other.signal != -side) continue;
+                const float gap = travelled + mapped(*beside, here, it->distance) - from - car.length / 2 - other.length / 2;
+                if (gap > 0 && (!nearest || gap < nearest->ahead.gap)) nearest = Waiting{{gap, other.speed}, other.id};
+            }
+        }
+        if (lane.successors.empty()) break;
+        travelled += lane.length - from;
+        here = lane.successors[car.id % lane.successors.size()];
+        from = 0;
+    }
+    return nearest;
+}
+
 void TrafficModel::step(float dt, const std::vector<LaneObstacle>& obstacles) {
     obstacles_ = obstacles;
     rebuildLanes();
-    for (FlowCar& c : cars_) c.acceleration = accelerationOf(c, aheadOf(c));
+    for (FlowCar& c : cars_) {
+        c.acceleration = accelerationOf(c, aheadOf(c));
+        // A driver who can brake comfortably for a car waiting beside to come in lets it in, and
+        // once begun sees it through. That shapes only how the driver means to brake, never the
+        // room each car has this step: a car beside is not in the way yet.
+        const auto waiting = waitingBeside(c);
+        const bool begun = waiting && c.lettingIn == waiting->car;
+        c.lettingIn = 0;
+        if (!waiting) continue;
+        const float letIn = accelerationOf(c, waiting->ahead);
+        if (letIn < c.acceleration && (begun || letIn >= -c.driver.comfortableBraking)) c.acceleration = letIn;
+        if (begun || letIn >= -c.driver.comfortableBraking) c.lettingIn = waiting->car;
+    }
     for (FlowCar& c : cars_) {
         c.nextLook -= dt;
         if (c.nextLook > 0) continue;
@@ -217,6 +285,32 @@ void TrafficModel::step(float dt, const std::vector<LaneObstacle>& obstacles) {
     for (std::size_t i = 0; i < cars_.size(); ++i) advance(cars_[i], dt, room_[i]);
 }
 
+float TrafficModel::toDeadEnd(LaneId lane, float distance, std::uint32_t self, float horizon) const {
+    float travelled = -distance;
+    LaneId here = lane;
+    for (int hops = 0; hops < 64; ++hops) {
+        const LaneGraph::Lane& l = lanes_.lane(here);
+        if (l.successors.empty()) return travelled + usable_[here];
+        travelled += l.length;
+        if (travelled > horizon) break;
+        here = l.successors[self % l.successors.size()];
+    }
+    return std::numeric_limits<float>::infinity();
+}
+
+int TrafficModel::changesOut(LaneId lane, float distance, int side, std::uint32_t self, float toEnd) const {
+    // Where two lanes end side by side, the way out of the outer one is across both.
+    LaneId here = lane;
+    for (int changes = 1; changes <= 3; ++changes) {
+        const std::optional<LaneId>& next = side > 0 ? lanes_.lane(here).right : lanes_.lane(here).left;
+        if (!next) return 0;
+        distance = mapped(here, *next, distance);
+        if (toDeadEnd(*next, distance, self, toEnd + endingUrgency) > toEnd + endingUrgency) return changes;
+        here = *next;
+    }
+    return 0;
+}
+
 void TrafficModel::considerChange(FlowCar& car) {
     if (car.changingFrom || car.knocked) return;
     const LaneGraph::Lane& here = lanes_.lane(car.lane);
@@ -231,8 +325,8 @@ void TrafficModel::considerChange(FlowCar& car) {
     const float ownAcceleration = car.acceleration;
     float behindGap = 0;
     const FlowCar* oldFollower = followerOn(car.lane, car.distance, half, behindGap);
-    const bool laneEnds = here.successors.empty();
-    const float toEnd = here.length - car.distance;
+    const float toEnd = toDeadEnd(car.lane, car.distance, car.id, 3 * endingUrgency);
+    const bool laneEnds = std::isfinite(toEnd);
     const float bolder = std::min(car.driver.hardestBraking, settings.safeBraking + car.waited * settings.impatience);
 
     struct Choice {
@@ -247,12 +341,18 @@ void TrafficModel::considerChange(FlowCar& car) {
         if (!neighbour) continue;
         if (!lanes_.canChange(car.lane, side > 0 ? LaneGraph::Side::right : LaneGraph::Side::left, car.distance)) continue;
         const float d = mapped(car.lane, *neighbour, car.distance);
-        if (d >= lanes_.lane(*neighbour).length) continue;
+        if (d >= usable_[*neighbour]) continue;
         float bias = side > 0 ? settings.keepRightBias : -settings.keepRightBias;
-        const bool needed = car.wantedLane == neighbour || (laneEnds && !lanes_.lane(*neighbour).successors.empty());
+        const int out = laneEnds ? changesOut(car.lane, car.distance, side, car.id, toEnd) : 0;
+        const float urgentWithin = endingUrgency * static_cast<float>(out);
+        const bool needed = car.wantedLane == neighbour || (out > 0 && toEnd < urgentWithin);
         if (needed) {
             wantedSide = side;
-            bias += 2 + 4 * std::clamp(1 - toEnd / endingUrgency, 0.0f, 1.0f);
+            bias += 2 + 4 * std::clamp(1 - toEnd / urgentWithin, 0.0f, 1.0f);
+        } else {
+            // Nobody moves into a lane that soon ends unless it takes them further than their own.
+            const float theirs = toDeadEnd(*neighbour, d, car.id, 2 * endingUrgency);
+            if (theirs < 2 * endingUrgency && !(laneEnds && theirs > toEnd + endingUrgency)) continue;
         }
         if (crowded(*neighbour, d, half, car.driver.minimumGap, car.id)) continue;
         const auto ahead = leaderOn(*neighbour, d, half, car.id, settings.lookAhead);
@@ -321,7 +421,8 @@ void TrafficModel::advance(FlowCar& car, float dt, const Ahead& room) {
         car.speed = std::min(car.speed, room.speed);
     }
     if (car.knocked) car.knockedFor += dt;
-    if (car.changingFrom) {
+    // A knocked car stands where it is, halfway across or not.
+    if (car.changingFrom && !car.knocked) {
         car.changeProgress += dt / settings.changeTime;
         if (car.changeProgress >= 1) {
             car.changingFrom.reset();
@@ -340,11 +441,11 @@ void TrafficModel::advance(FlowCar& car, float dt, const Ahead& room) {
         }
         car.distance -= l.length;
         // The lane it was leaving ends with its own; the change is over.
+        if (car.changingFrom && !car.wantedLane) car.signal = 0;
         car.changingFrom.reset();
         car.changeProgress = 0;
         car.lane = l.successors[car.id % l.successors.size()];
     }
-    if (car.signal != 0 && !car.changingFrom && !car.wantedLane) car.signal = 0;
 }
 
 LanePose TrafficModel::poseOf(const FlowCar& car) const {

@@ -91,6 +91,19 @@ private:
     /// `distance`, before, beside or after it.
     bool crowded(LaneId lane, float distance, float halfLength, float gap, std::uint32_t self) const;
     float accelerationOf(const FlowCar& car, const std::optional<Ahead>& ahead) const;
+    /// The nearest car ahead in a lane beside that waits, signalling, to come into `car`'s way,
+    /// and how far ahead it is: a driver who can brake for it comfortably lets it in.
+    struct Waiting {
+        Ahead ahead;
+        std::uint32_t car;
+    };
+    std::optional<Waiting> waitingBeside(const FlowCar& car) const;
+    /// Metres along the way car `self` will take from `distance` on `lane` to where that way
+    /// ends (the usable end of a lane that leads nowhere); infinity if it runs on past `horizon`.
+    float toDeadEnd(LaneId lane, float distance, std::uint32_t self, float horizon) const;
+    /// How many changes towards `side` take car `self`, `distance` along `lane`, from a way that
+    /// ends `toEnd` ahead onto one that runs on at least `endingUrgency` further; zero if none do.
+    int changesOut(LaneId lane, float distance, int side, std::uint32_t self, float toEnd) const;
     void considerChange(FlowCar& car);
     /// Moves a car on, at most `room.gap` metres, and then no faster than `room.speed`.
     void advance(FlowCar& car, float dt, const Ahead& room);
@@ -98,10 +111,15 @@ private:
 
     const LaneGraph& lanes_;
     std::function<int(int)> random_;
+    /// How far along each lane a car may go: its end, or on a lane that leads nowhere the point
+    /// where it narrows below a car's width, so no car waits half across the lane beside it.
+    std::vector<float> usable_;
     std::vector<FlowCar> cars_;
     std::vector<LaneObstacle> obstacles_;
     std::vector<Ahead> room_;
     std::vector<std::vector<Entry>> onLane_;
+    /// Whether a car on the lane signals to leave it: the drivers beside may let it in.
+    std::vector<char> waitingOn_;
     std::uint32_t nextId_ = 1;
 };
 

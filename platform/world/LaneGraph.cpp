@@ -24,16 +24,18 @@ std::optional<LaneId> LaneGraph::find(const std::string& road, int section, int 
 }
 
 double LaneGraph::sAt(const Track& track, float distance) const {
-    const auto& samples = track.samples;
-    auto after = std::upper_bound(samples.begin(), samples.end(), distance,
-                                  [](float d, const Sample& sample) { return d < sample.distance; });
-    if (after == samples.begin()) return samples.front().s;
-    if (after == samples.end()) return samples.back().s;
-    const Sample& a = *(after - 1);
-    const Sample& b = *after;
+    const auto samples = this->samples(track);
+    const double* stations = stations_.data() + track.first;
+    const auto after = static_cast<std::size_t>(
+        std::upper_bound(samples.begin(), samples.end(), distance, [](float d, const Sample& sample) { return d < sample.distance; }) -
+        samples.begin());
+    if (after == 0) return stations[0];
+    if (after == samples.size()) return stations[after - 1];
+    const Sample& a = samples[after - 1];
+    const Sample& b = samples[after];
     const float span = b.distance - a.distance;
     const double u = span > 0 ? (distance - a.distance) / span : 0;
-    return a.s + (b.s - a.s) * u;
+    return stations[after - 1] + (stations[after] - stations[after - 1]) * u;
 }
 
 LanePose LaneGraph::pose(LaneId id, float distance) const {
@@ -103,12 +105,13 @@ std::optional<LanePoint> LaneGraph::nearestAccepted(Vec3 point, float within, co
     // while there is none), which lets the grid skip cells beyond it.
     float reach = within, bestScore2 = within * within, bestCentre2 = 0;
     bool found = false;
-    LaneGrid::Segment bestSegment;
+    std::uint32_t bestSegment = 0;
     float bestU = 0, bestLateral = 0;
-    auto consider = [&](LaneGrid::Segment segment) {
-        if (!accept(segment.lane)) return;
-        const Sample& a = tracks_[segment.lane].samples[segment.index];
-        const Sample& b = tracks_[segment.lane].samples[segment.index + 1];
+    // A segment is named by the sample it starts at.
+    auto consider = [&](std::uint32_t segment) {
+        const Sample& a = samples_[segment];
+        const Sample& b = samples_[segment + 1];
+        if (!accept(a.lane)) return;
         const Vec3 d = b.position - a.position;
         const float length2 = Vec3::dot(d, d);
         const float u = length2 > 0 ? std::clamp(Vec3::dot(point - a.position, d) / length2, 0.0f, 1.0f) : 0.0f;
@@ -139,9 +142,9 @@ std::optional<LanePoint> LaneGraph::nearestAccepted(Vec3 point, float within, co
         grid_.visitRing(point, ring, reach, consider);
     }
     if (!found) return std::nullopt;
-    const Sample& a = tracks_[bestSegment.lane].samples[bestSegment.index];
-    const Sample& b = tracks_[bestSegment.lane].samples[bestSegment.index + 1];
-    return LanePoint{bestSegment.lane, a.distance + (b.distance - a.distance) * bestU, bestLateral, std::sqrt(bestScore2)};
+    const Sample& a = samples_[bestSegment];
+    const Sample& b = samples_[bestSegment + 1];
+    return LanePoint{a.lane, a.distance + (b.distance - a.distance) * bestU, bestLateral, std::sqrt(bestScore2)};
 }
 
 }  // namespace freerun

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -102,7 +103,8 @@ private:
     struct Sample {
         Vec3 position, right, up;
         float distance = 0, halfWidth = 0;
-        double s = 0;
+        /// The lane it lies on, so a nearest-lane query needs nothing but the samples it measures.
+        LaneId lane = 0;
     };
     /// Whether a change across one border is allowed, from road s on.
     struct ChangeRule {
@@ -113,11 +115,13 @@ private:
     struct Track {
         std::size_t road = 0, section = 0;
         bool alongS = true;
-        /// In the direction of travel.
-        std::vector<Sample> samples;
+        /// Its samples, in the direction of travel: [first, first + count) in `samples_`.
+        std::size_t first = 0, count = 0;
         std::vector<ChangeRule> changeLeft, changeRight;
     };
 
+    /// The lane's samples, in the direction of travel.
+    std::span<const Sample> samples(const Track& track) const { return {samples_.data() + track.first, track.count}; }
     /// The road's s `distance` along a lane.
     double sAt(const Track& track, float distance) const;
     /// `nearest` among the lanes `accept(LaneId)` takes.
@@ -127,6 +131,11 @@ private:
     std::shared_ptr<const OpenDriveNetwork> network_;
     std::vector<Lane> lanes_;
     std::vector<Track> tracks_;
+    /// Every lane's samples, lane after lane; a sample's index is the grid's name for the piece
+    /// from it to the next.
+    std::vector<Sample> samples_;
+    /// The road's s at each sample, kept apart so the samples a query reads stay small.
+    std::vector<double> stations_;
     std::map<std::tuple<std::string, int, int>, LaneId> byPlace_;
     LaneGrid grid_;
 };

@@ -8,6 +8,7 @@
 #include "platform/world/OpenDriveChecks.h"
 #include "platform/world/OpenDriveDiagnostics.h"
 #include "platform/world/OpenDriveNetwork.h"
+#include "platform/world/WorldLimits.h"
 
 namespace freerun {
 
@@ -63,6 +64,9 @@ public:
 
     LaneGraph run() {
         makeLanes();
+        // The graph keeps them for as long as it lives: no room to grow.
+        graph_.samples_.shrink_to_fit();
+        graph_.stations_.shrink_to_fit();
         for (LaneId id = 0; id < graph_.lanes_.size(); ++id) {
             follow(id, true);
             follow(id, false);
@@ -127,7 +131,8 @@ private:
         track.section = k;
         track.alongS = road.drivesAlongS(number);
         const std::size_t n = section.stations.size();
-        track.samples.reserve(n);
+        track.first = graph_.samples_.size();
+        track.count = n;
         Vec3d previous;
         double distance = 0;
         for (std::size_t j = 0; j < n; ++j) {
@@ -143,8 +148,9 @@ private:
             sample.up = f.up.toFloat();
             sample.distance = static_cast<float>(distance);
             sample.halfWidth = static_cast<float>(std::max(0.0, 0.5 * lane.width.value(s)));
-            sample.s = s;
-            track.samples.push_back(sample);
+            sample.lane = id;
+            graph_.samples_.push_back(sample);
+            graph_.stations_.push_back(s);
         }
         info.length = static_cast<float>(distance);
         ids_.emplace(std::make_tuple(r, k, number), id);
@@ -261,17 +267,18 @@ private:
     }
 
     void fillGrid() {
-        for (LaneId id = 0; id < graph_.tracks_.size(); ++id) {
-            const auto& samples = graph_.tracks_[id].samples;
-            for (std::uint32_t i = 0; i + 1 < samples.size(); ++i) {
+        // A segment is named by the sample it starts at.
+        static_assert(WorldLimits::maxPoints < LaneGrid::maxSegments, "a network's samples fit the grid's names");
+        const auto& samples = graph_.samples_;
+        for (const LaneGraph::Track& track : graph_.tracks_)
+            for (std::size_t i = track.first; i + 1 < track.first + track.count; ++i) {
                 const auto& a = samples[i];
                 const auto& b = samples[i + 1];
                 // The deck either side of the centre line, banked or not.
                 const float reach = std::max(a.halfWidth, b.halfWidth);
                 const float rise = reach * std::max(std::abs(a.right.y), std::abs(b.right.y));
-                graph_.grid_.add({id, i}, a.position, b.position, reach, rise);
+                graph_.grid_.add(static_cast<std::uint32_t>(i), a.position, b.position, reach, rise);
             }
-        }
         graph_.grid_.finish();
     }
 

@@ -13,18 +13,20 @@ namespace freerun {
 /// so a nearest-lane query looks at the few cells round a point rather than the whole network,
 /// and in them only at the pieces whose deck could lie nearer than the best found so far.
 /// Stacked decks share cells; the caller tells them apart by height.
+///
+/// A query is bound by memory, not arithmetic: each cell's pieces lie together in one array,
+/// 16 bytes each, so that the few cells a query looks in cost a few cache lines. A network may
+/// span 65,536 cells (393 km) each way.
 class LaneGrid {
 public:
-    static constexpr float cellSize = 8;
+    static constexpr float cellSize = 6;
+    /// Segments are named by indices below this.
+    static constexpr std::uint32_t maxSegments = 1u << 24;
 
-    /// The piece from a lane's sample `index` to the next.
-    struct Segment {
-        std::uint32_t lane = 0, index = 0;
-    };
-
-    /// Adds `segment`, the centre line from `from` to `to`, whose deck lies within `radius` of that
-    /// line and within `rise` above or below its ends (a banked deck climbs beside its centre).
-    void add(Segment segment, Vec3 from, Vec3 to, float radius, float rise);
+    /// Adds segment `segment` (below `maxSegments`), the centre line from `from` to `to`, whose
+    /// deck lies within `radius` of that line across and within `rise` above or below its ends (a
+    /// banked deck climbs beside its centre).
+    void add(std::uint32_t segment, Vec3 from, Vec3 to, float radius, float rise);
     /// Makes the grid ready for queries; call once, after the last `add`.
     void finish();
 
@@ -41,20 +43,33 @@ public:
         const auto cz = static_cast<std::int32_t>(std::floor(point.z / cellSize));
         auto cell = [&](std::int32_t ix, std::int32_t iz) {
             // Ruled out by its place before it is looked up, then by the heights in it.
-            const float dx = std::max({0.0f, ix * cellSize - point.x, point.x - (ix + 1) * cellSize});
-            const float dz = std::max({0.0f, iz * cellSize - point.z, point.z - (iz + 1) * cellSize});
+            const float x0 = static_cast<float>(ix) * cellSize, z0 = static_cast<float>(iz) * cellSize;
+            const float dx = std::max({0.0f, x0 - point.x, point.x - (x0 + cellSize)});
+            const float dz = std::max({0.0f, z0 - point.z, point.z - (z0 + cellSize)});
             if (dx * dx + dz * dz >= reach * reach) return;
-            const Cell* c = find(key(ix, iz));
-            if (!c) return;
-            const float dy = std::max({0.0f, c->minY - point.y, point.y - c->maxY});
+            const Slot* slot = find(ix, iz);
+            if (!slot) return;
+            const Vec3 local{point.x - x0, point.y - floor_, point.z - z0};
+            const float dy = std::max({0.0f, slot->low * stepY_ - local.y, local.y - slot->high * stepY_});
             if (dx * dx + dy * dy + dz * dz >= reach * reach) return;
-            const Entry* first = entries_.data() + c->first;
-            const Entry* end = entries_.data() + c->end;
-            if (ring == 0)
+            const Entry* first = entries_.data() + slot->first;
+            const Entry* end = first + slot->count;
+            if (ring != 0) {
                 for (const Entry* e = first; e != end; ++e)
-                    if (over(*e, point) && near(*e, point, reach)) visit(e->segment);
+                    if (bound(*e, local).gap2 < reach * reach) visit(e->segment & segmentMask);
+                return;
+            }
+            // The bounds do not change as `reach` shrinks: those of a short run are worked out once.
+            constexpr std::ptrdiff_t kept = 32;
+            Bound bounds[kept];
+            for (const Entry* e = first; e != end; ++e) {
+                const Bound b = bound(*e, local);
+                if (e - first < kept) bounds[e - first] = b;
+                if (b.over && b.gap2 < reach * reach) visit(e->segment & segmentMask);
+            }
             for (const Entry* e = first; e != end; ++e)
-                if ((ring != 0 || !over(*e, point)) && near(*e, point, reach)) visit(e->segment);
+                if (const Bound b = e - first < kept ? bounds[e - first] : bound(*e, local); !b.over && b.gap2 < reach * reach)
+                    visit(e->segment & segmentMask);
         };
         if (ring == 0) return cell(cx, cz);
         for (std::int32_t d = -ring; d <= ring; ++d) {
@@ -68,60 +83,68 @@ public:
     }
 
 private:
-    static std::uint64_t key(std::int32_t ix, std::int32_t iz) {
-        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(ix)) << 32) | static_cast<std::uint32_t>(iz);
-    }
+    static constexpr std::uint32_t segmentMask = maxSegments - 1;
+    static constexpr int segmentBits = 24;
 
-    /// A segment as a capsule round its centre line, kept in its cell's run so that a query rules
-    /// most out without reading the lane.
+    /// The part of a segment's deck that matters to one cell (the deck whose centre lies within
+    /// the radius of the cell): its centre line across, the ends in steps of `stepXZ_` from the
+    /// cell's corner, with the radius in steps of `stepRadius_` grown by what rounding the ends
+    /// moved them; and the heights the deck spans, in steps of `stepY_` up from `floor_`, rounded
+    /// outwards. No deck point lies nearer a point than that slab says.
     struct Entry {
-        Vec3 from, along;
-        float radius = 0;
-        Segment segment;
+        std::int16_t ax, az, bx, bz;
+        std::uint16_t low, high;
+        /// The segment in the low bits, the radius in the top eight.
+        std::uint32_t segment;
     };
-    /// Whether the point lies over or under the capsule.
-    static bool over(const Entry& e, Vec3 p) {
-        const float wx = p.x - e.from.x, wz = p.z - e.from.z;
-        const float length2 = e.along.x * e.along.x + e.along.z * e.along.z;
-        const float u = length2 > 0 ? std::clamp((wx * e.along.x + wz * e.along.z) / length2, 0.0f, 1.0f) : 0.0f;
-        const float qx = wx - e.along.x * u, qz = wz - e.along.z * u;
-        return qx * qx + qz * qz <= e.radius * e.radius;
-    }
-    /// Whether the capsule comes nearer the point than `reach`: no point of the deck lies nearer
-    /// than the centre line less the radius.
-    static bool near(const Entry& e, Vec3 p, float reach) {
-        const Vec3 w = p - e.from;
-        const float length2 = Vec3::dot(e.along, e.along);
-        const float u = length2 > 0 ? std::clamp(Vec3::dot(w, e.along) / length2, 0.0f, 1.0f) : 0.0f;
-        const Vec3 q = w - e.along * u;
-        const float limit = reach + e.radius;
-        return Vec3::dot(q, q) < limit * limit;
+    static_assert(sizeof(Entry) == 16);
+
+    struct Bound {
+        /// The least squared distance from the point to the deck the entry holds.
+        float gap2;
+        /// Whether the point lies over or under that deck.
+        bool over;
+    };
+    /// The entry's bound for a point relative to its cell.
+    Bound bound(const Entry& e, Vec3 p) const {
+        const float ax = e.ax * stepXZ_, az = e.az * stepXZ_;
+        const float dx = e.bx * stepXZ_ - ax, dz = e.bz * stepXZ_ - az;
+        const float wx = p.x - ax, wz = p.z - az;
+        const float length2 = dx * dx + dz * dz;
+        const float u = length2 > 0 ? std::clamp((wx * dx + wz * dz) / length2, 0.0f, 1.0f) : 0.0f;
+        const float qx = wx - dx * u, qz = wz - dz * u;
+        const float radius = static_cast<float>(e.segment >> segmentBits) * stepRadius_;
+        const float across = std::max(0.0f, std::sqrt(qx * qx + qz * qz) - radius);
+        const float up = std::max({0.0f, e.low * stepY_ - p.y, p.y - e.high * stepY_});
+        return {across * across + up * up, across == 0};
     }
 
-    /// Its segments, [first, end) in `entries_` (never empty), and the heights their decks span.
-    struct Cell {
-        std::uint32_t first = 0, end = 0;
-        float minY = 0, maxY = 0;
-    };
-    /// A place in the open-addressed table of cells; free while its cell has no segments.
+    /// A place in the open-addressed table of cells, named by the cell's place from the grid's
+    /// lowest corner: its entries [first, first + count) in `entries_` and the heights they span;
+    /// free while `count` is 0.
     struct Slot {
-        std::uint64_t key = 0;
-        Cell cell;
+        std::uint16_t x = 0, z = 0;
+        std::uint32_t first = 0, count = 0;
+        std::uint16_t low = 0, high = 0;
     };
-    static std::uint64_t hash(std::uint64_t key) { return key * 0x9E3779B97F4A7C15ull; }
-    const Cell* find(std::uint64_t key) const {
-        if (slots_.empty()) return nullptr;
-        for (std::uint64_t i = hash(key) >> shift_;; i = (i + 1) & (slots_.size() - 1)) {
+    static_assert(sizeof(Slot) == 16);
+    std::uint64_t place(std::uint32_t x, std::uint32_t z) const {
+        return ((static_cast<std::uint64_t>(x) << 16 | z) * 0x9E3779B97F4A7C15ull) >> shift_;
+    }
+    const Slot* find(std::int32_t ix, std::int32_t iz) const {
+        const std::int64_t x = static_cast<std::int64_t>(ix) - cornerX_, z = static_cast<std::int64_t>(iz) - cornerZ_;
+        if (slots_.empty() || x < 0 || z < 0 || x > 0xFFFF || z > 0xFFFF) return nullptr;
+        for (std::uint64_t i = place(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(z));; i = (i + 1) & (slots_.size() - 1)) {
             const Slot& slot = slots_[i];
-            if (slot.cell.end == 0) return nullptr;
-            if (slot.key == key) return &slot.cell;
+            if (slot.count == 0) return nullptr;
+            if (slot.x == x && slot.z == z) return &slot;
         }
     }
 
     struct Pending {
-        std::uint64_t cell;
-        Entry entry;
-        float minY, maxY;
+        Vec3 from, to;
+        float radius, rise;
+        std::uint32_t segment;
     };
 
     std::vector<Pending> pending_;
@@ -129,6 +152,9 @@ private:
     std::vector<Slot> slots_;
     /// Slots' index from the top bits of a key's hash.
     int shift_ = 64;
+    /// The lowest cell holding a segment.
+    std::int32_t cornerX_ = 0, cornerZ_ = 0;
+    float floor_ = 0, stepXZ_ = 1, stepY_ = 1, stepRadius_ = 1;
 };
 
 }  // namespace freerun

@@ -9,10 +9,11 @@ const std::string fixtures = std::string(FREERUN_TEST_DATA) + "/roads/netconvert
 
 class MapDrive : public MapRun, public ::testing::WithParamInterface<const char*> {};
 
-/// The FC on the touch controls, the accelerator held, on each network nobody here wrote.
+/// The FC on the touch controls, the accelerator held, on each network nobody here wrote. The
+/// traffic is off: a car held at full throttle runs into whichever flow car comes to be ahead of it.
 TEST_P(MapDrive, TheCarDrives300mOnTheDeck) {
     const std::string file = fixtures + GetParam();
-    const Outcome o = drive(file, 20);
+    const Outcome o = drive(file, 20, "--pref TrafficDensity=0:int ");
     ASSERT_EQ(o.exitCode, 0) << o.out << o.errors;
     const Vec3 gone = o.car - o.start.position;
     EXPECT_GT(Vec3::dot(gone, o.start.forward), 300);

@@ -23,9 +23,10 @@ protected:
         LanePose start;
     };
 
-    Outcome drive(const std::string& file, double seconds) {
+    /// `options` go on the command line before the map's (`--pref KEY=VALUE ` and the like).
+    Outcome drive(const std::string& file, double seconds, const std::string& options = "") {
         write("accel.json", R"([{"at": 0.5, "press": "/HUD/Accel"}])");
-        const std::string command = std::string(FREERUN_BINARY) + " " + save() + "--map " + file + " --seconds " +
+        const std::string command = std::string(FREERUN_BINARY) + " " + save() + options + "--map " + file + " --seconds " +
                                     std::to_string(seconds) + " --input " + path("accel.json") + " --dump " + path("dump.json") +
                                     " 2>" + path("errors.txt");
         Outcome o;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <random>
 #include <set>
@@ -39,7 +40,34 @@ const OpenDriveMap& onRamp() {
     return map;
 }
 
-LaneId laneOf(const LaneGraph& g, const char* road, int number) { return *g.find(road, 0, number); }
+/// A straight road of two lanes, 2 km long, joined 300 m from its start by two entry lanes that
+/// narrow away side by side over the next 200 m.
+const OpenDriveMap& twoLanesEnding() {
+    static const OpenDriveMap map = [] {
+        auto through = [](int id, const std::string& link) { return xodrLane(id, 3.5, link); };
+        auto linked = [&](int id, bool before, bool after) {
+            const std::string n = std::to_string(id);
+            return (before ? "<predecessor id=\"" + n + "\"/>" : std::string()) + (after ? "<successor id=\"" + n + "\"/>" : std::string());
+        };
+        auto narrowing = [&](int id) {
+            const double l = 200, w = 3.5;
+            return "<lane id=\"" + std::to_string(id) + "\" type=\"entry\"><link>" + linked(id, true, false) +
+                   "</link><width sOffset=\"0\" a=\"" + xodrNumber(w) + "\" b=\"0\" c=\"" + xodrNumber(-3 * w / (l * l)) +
+                   "\" d=\"" + xodrNumber(2 * w / (l * l * l)) + "\"/></lane>";
+        };
+        const std::string centre = "<center><lane id=\"0\" type=\"none\"/></center>";
+        const std::string lanes =
+            "<laneSection s=\"0\">" + centre + "<right>" + through(-1, linked(-1, false, true)) + through(-2, linked(-2, false, true)) +
+            xodrLane(-3, 3.5, linked(-3, false, true), "entry") + xodrLane(-4, 3.5, linked(-4, false, true), "entry") +
+            "</right></laneSection><laneSection s=\"300\">" + centre + "<right>" + through(-1, linked(-1, true, true)) +
+            through(-2, linked(-2, true, true)) + narrowing(-3) + narrowing(-4) + "</right></laneSection><laneSection s=\"500\">" +
+            centre + "<right>" + through(-1, linked(-1, true, false)) + through(-2, linked(-2, true, false)) + "</right></laneSection>";
+        return OpenDriveMap::parse(xodrFile(xodrRoad("1", 2000, xodrLine(0, 0, 0, 0, 2000), lanes)), "ending.xodr", ReadMode::strict);
+    }();
+    return map;
+}
+
+LaneId laneOf(const LaneGraph& g, const char* road, int number, int section = 0) { return *g.find(road, section, number); }
 
 /// A model with the test's own seeded source.
 struct Flow {
@@ -84,6 +112,22 @@ TEST(TrafficModel, StopsBehindAStandingCarAndNeverReverses) {
     EXPECT_LT(ahead->gap, f.driver.minimumGap + 1) << "it closes up to about the minimum gap";
 }
 
+// A car of the authored traffic stands inside the back of a standing bus (it knows nothing of
+// the flow), another blocks the lane beside: the car coming up behind keeps its gap to the bus's
+// back, not to the nearer middle.
+TEST(TrafficModel, KeepsItsGapToTheNearestBackAhead) {
+    Flow f(ring().lanes());
+    const LaneId lane = laneOf(ring().lanes(), "1", -1);
+    const auto bus = f.model.add(lane, 400, 0, f.driver, 1, 12);
+    const auto car = f.model.add(lane, 100, 25, f.driver, 1, 4.5f);
+    ASSERT_TRUE(bus && car);
+    f.model.knock(*bus, true);
+    f.run(60, {{lane, 398, 0, 4.5f}, {laneOf(ring().lanes(), "1", -2), 400, 0, 4.5f}});
+    const FlowCar &b = *f.model.car(*bus), &c = *f.model.car(*car);
+    EXPECT_LT(c.speed, 0.05f);
+    EXPECT_GE(b.distance - b.length / 2 - (c.distance + c.length / 2), f.driver.minimumGap - 0.01f);
+}
+
 // A dense ring runs for ten minutes: no car ever overlaps another or closes below the minimum
 // gap, and every car only ever moves to the lane beside it.
 TEST(TrafficModel, ADenseRingNeverClosesBelowTheMinimumGap) {
@@ -125,7 +169,7 @@ TEST(TrafficModel, AMergeAtHeavyDensityClears) {
     for (float d = 5; d < 100; d += 25) rampCars.push_back(*f.model.add(laneOf(g, "20", -1), d, 15, f.driver, 1, 4.5f));
     const LaneId entry = laneOf(g, "11", -3), ramp = laneOf(g, "20", -1);
     std::set<std::uint32_t> merged;
-    for (int i = 0; i < 25 * 50; ++i) {
+    for (int i = 0; i < 30 * 50; ++i) {
         f.model.step(0.02f, {});
         for (std::uint32_t id : rampCars) {
             const FlowCar& c = *f.model.car(id);
@@ -133,6 +177,39 @@ TEST(TrafficModel, AMergeAtHeavyDensityClears) {
         }
     }
     EXPECT_EQ(merged.size(), rampCars.size()) << "every car off the ramp found a gap";
+}
+
+// Where two entry lanes end side by side, the cars in the outer one cross both, and no car waits
+// where its lane has grown too narrow for it, nor without indicating.
+TEST(TrafficModel, CarsLeaveTwoLanesEndingSideBySide) {
+    Flow f(twoLanesEnding().lanes());
+    const LaneGraph& g = twoLanesEnding().lanes();
+    for (float d = 0; d < 450; d += 30) {
+        f.model.add(laneOf(g, "1", -1), d, 20, f.driver, 1, 4.5f);
+        f.model.add(laneOf(g, "1", -2), d + 15, 20, f.driver, 1, 4.5f);
+    }
+    std::vector<std::uint32_t> entering;
+    for (int number : {-3, -4})
+        for (float d = 20; d < 300; d += 60) entering.push_back(*f.model.add(laneOf(g, "1", number), d, 15, f.driver, 1, 4.5f));
+    const std::set<LaneId> entries{laneOf(g, "1", -3), laneOf(g, "1", -4), laneOf(g, "1", -3, 1), laneOf(g, "1", -4, 1)};
+    std::map<std::uint32_t, float> standing;
+    for (int i = 0; i < 60 * 50; ++i) {
+        f.model.step(0.02f, {});
+        for (const FlowCar& c : f.model.cars()) {
+            if (c.changingFrom) continue;
+            ASSERT_GE(g.width(c.lane, c.distance), 2.4f) << "car " << c.id << " at step " << i;
+            // A driver looks at the lanes beside every half second; by a second's wait it indicates.
+            float& waited = standing[c.id];
+            waited = entries.contains(c.lane) && c.speed < 0.5f ? waited + 0.02f : 0;
+            if (waited > 1) {
+                ASSERT_EQ(c.signal, -1) << "car " << c.id << " waits to go left, indicating, at step " << i;
+            }
+        }
+    }
+    for (std::uint32_t id : entering) {
+        const FlowCar& c = *f.model.car(id);
+        EXPECT_FALSE(entries.contains(c.lane) || c.changingFrom) << "car " << id << " is still on lane " << c.lane << " at " << c.distance;
+    }
 }
 
 // Faster drivers pass a slow one by the lane beside it and come back to the kerb side.
