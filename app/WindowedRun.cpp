@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <future>
 #include <iomanip>
 #include <sstream>
 
@@ -13,6 +14,7 @@
 #include "platform/render/WindowError.h"
 #include "platform/render/gl/ScreenRenderer.h"
 #include "platform/render/gl/Screenshot.h"
+#include "platform/render/gl/WorldRenderer.h"
 
 namespace freerun {
 
@@ -45,14 +47,20 @@ int runWindowed(const RunOptions& options, std::ostream& report, std::ostream& e
     std::ostream& out = options.printPrefs ? errors : report;
     try {
         RunSession session(options, out);
-        // The window before anything heavy: without a display the rest is not worth setting up.
+        // The engine, the sound and the first scene are set up on a worker while the window comes
+        // up, for opening the display and loading the GL driver take most of the start. A script
+        // names objects of scenes still to come; it waits for their loads frame by frame as a
+        // headless run does, so its events find what they name.
+        auto started = std::async(std::launch::async, [&session, &options] {
+            session.start(RunSession::Sound::Device, options.inputFile.has_value());
+        });
         WindowSettings settings;
         settings.width = options.windowWidth;
         settings.height = options.windowHeight;
+        // Without a window its error is the one told (the worker's start is waited for as it
+        // unwinds, and whatever it made of it dropped).
         Window window(settings);
-        // A script names objects of scenes still to come; it waits for their loads frame by
-        // frame as a headless run does, so its events find what they name.
-        session.start(RunSession::Sound::Device, options.inputFile.has_value());
+        started.get();
         session.reportMapWarnings(errors);
         Engine& engine = session.engine();
         engine.log().write("window: " + window.glDescription() + (window.hasVsync() ? "" : ", no vsync"));
@@ -77,6 +85,8 @@ int runWindowed(const RunOptions& options, std::ostream& report, std::ostream& e
             renderer.draw(window.width(), window.height());
             if (asked.screenshot) {
                 std::string name = screenshotName();
+                // Drawn again whole if some of the world was still waiting for its upload.
+                if (!renderer.world().complete()) renderer.draw(window.width(), window.height(), Uploads::All);
                 try {
                     writeScreenshot(window, name);
                     engine.log().write("screenshot: " + name);
@@ -89,7 +99,7 @@ int runWindowed(const RunOptions& options, std::ostream& report, std::ostream& e
         }
         // Drawn afresh: after a swap the back buffer's content is undefined.
         if (options.screenshotFile) {
-            renderer.draw(window.width(), window.height());
+            renderer.draw(window.width(), window.height(), Uploads::All);
             writeScreenshot(window, *options.screenshotFile);
         }
 

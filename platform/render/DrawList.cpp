@@ -36,6 +36,12 @@ const std::shared_ptr<const Mesh>& asSeenFrom(const std::shared_ptr<const Mesh>&
     return *chosen;
 }
 
+/// How far `eye` is from the nearest point of the box `min`..`max` (0 inside it).
+float distanceToBox(Vec3 eye, Vec3 min, Vec3 max) {
+    const Vec3 nearest{std::clamp(eye.x, min.x, max.x), std::clamp(eye.y, min.y, max.y), std::clamp(eye.z, min.z, max.z)};
+    return (nearest - eye).magnitude();
+}
+
 }  // namespace
 
 DrawList::Detail DrawList::Detail::forView(Vec3 eye, float fieldOfView) {
@@ -44,10 +50,13 @@ DrawList::Detail DrawList::Detail::forView(Vec3 eye, float fieldOfView) {
 }
 
 void DrawList::gather(Engine& engine, const Frustum& view, float stepShare, bool castersOnly, const Detail& detail) {
-    for (Group& group : groups_) group.instances.clear();
+    for (Group& group : groups_) {
+        group.instances.clear();
+        group.nearest = std::numeric_limits<float>::infinity();
+    }
     for (const MeshRenderer* renderer : ActiveComponents<MeshRenderer>::of(engine).inOrder()) {
         if (Lifecycle::isDestroyed(*renderer) || !renderer->shown || !renderer->mesh()) continue;
-        if (castersOnly && renderer->mesh()->decal) continue;
+        if (castersOnly && (renderer->mesh()->decal || !renderer->mesh()->castsShadows)) continue;
         const MeshRenderer::Bounds& bounds = renderer->worldBounds();
         if (bounds.empty() || !view.overlapsBox(bounds.min, bounds.max)) continue;
         const Transform& t = renderer->transform();
@@ -58,21 +67,41 @@ void DrawList::gather(Engine& engine, const Frustum& view, float stepShare, bool
                                  Vec3::scale(renderer->meshScale(), scale));
         const Color tint = renderer->tint();
         instance.tint = {tint.r, tint.g, tint.b, renderer->glow};
+        const Color paint = renderer->paint();
+        if (paint.a > 0) instance.paint = {paint.r, paint.g, paint.b, 1};
         const float distance = ((bounds.min + bounds.max) * 0.5f - detail.eye).magnitude() * detail.distanceScale;
-        groupFor(asSeenFrom(renderer->mesh(), distance), instance.mirrors()).instances.push_back(instance);
+        const std::shared_ptr<const Mesh>& shown = asSeenFrom(renderer->mesh(), distance);
+        if (shown->indices.empty()) continue;
+        Group& group = groupFor(shown, instance.mirrors());
+        group.instances.push_back(instance);
+        group.nearest = std::min(group.nearest, distanceToBox(detail.eye, bounds.min, bounds.max));
     }
+    visibleBatches_.clear();
     for (const InstancedRenderer* renderer : ActiveComponents<InstancedRenderer>::of(engine).inOrder()) {
         if (Lifecycle::isDestroyed(*renderer)) continue;
         for (const InstancedRenderer::Batch& batch : renderer->batches()) {
-            if (!batch.mesh || batch.instances.empty() || (castersOnly && !batch.castsShadows)) continue;
+            if (!batch.mesh || batch.instances.empty()) continue;
+            if (castersOnly && (!batch.castsShadows || !batch.mesh->castsShadows)) continue;
             if (batch.bounds.empty() || !view.overlapsBox(batch.bounds.min, batch.bounds.max)) continue;
-            // A batch's copies are all turned one way round, as the city lays them.
-            auto& list = groupFor(batch.mesh, batch.instances.front().mirrors()).instances;
-            list.insert(list.end(), batch.instances.begin(), batch.instances.end());
+            visibleBatches_.push_back({distanceToBox(detail.eye, batch.bounds.min, batch.bounds.max), &batch});
         }
+    }
+    // Nearest first, as within each group below: what stands in front is drawn before what it
+    // hides, so the hidden pixels fail the depth test before they are shaded.
+    std::sort(visibleBatches_.begin(), visibleBatches_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [nearest, batch] : visibleBatches_) {
+        // A batch spans a block or more: it goes coarser only once even its nearest copy may.
+        const std::shared_ptr<const Mesh>& shown = asSeenFrom(batch->mesh, nearest * detail.distanceScale);
+        if (shown->indices.empty()) continue;
+        // A batch's copies are all turned one way round, as the city lays them.
+        Group& group = groupFor(shown, batch->instances.front().mirrors());
+        group.instances.insert(group.instances.end(), batch->instances.begin(), batch->instances.end());
+        group.nearest = std::min(group.nearest, nearest);
     }
     // Groups that stayed empty are dropped, and with them the meshes they held.
     std::erase_if(groups_, [](const Group& g) { return g.instances.empty(); });
+    std::sort(groups_.begin(), groups_.end(), [](const Group& a, const Group& b) { return a.nearest < b.nearest; });
     for (auto& index : index_) index.clear();
     for (std::size_t i = 0; i < groups_.size(); ++i) index_[groups_[i].mirrored ? 1 : 0][groups_[i].mesh.get()] = i;
 }

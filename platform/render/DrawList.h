@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Vec3.h"
 #include "platform/render/Frustum.h"
+#include "platform/render/InstancedRenderer.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshInstance.h"
 
@@ -26,10 +29,13 @@ public:
         /// Whether these copies mirror, so their front faces run the other way.
         bool mirrored = false;
         std::vector<MeshInstance> instances;
+        /// How far the nearest copy's box is from the view's eye.
+        float nearest = std::numeric_limits<float>::infinity();
     };
 
-    /// How finely a view draws: a renderer's distance from `eye` times `distanceScale` is the
-    /// distance its mesh's coarser chain is read at (Mesh::coarserFrom). 1 for a view 60° high;
+    /// How finely a view draws: a renderer's distance from `eye` (a batch's: from the nearest point
+    /// of its box) times `distanceScale` is the distance its mesh's coarser chain is read at
+    /// (Mesh::coarserFrom); a mesh without triangles there is not drawn. 1 for a view 60° high;
     /// a narrower one, which shows far things larger, scales by less (see forView).
     struct Detail {
         Vec3 eye;
@@ -40,10 +46,11 @@ public:
 
     /// Gathers what `view` may see, objects drawn `stepShare` of the way between their last two
     /// physics poses, each mesh as finely as `detail` says. For a shadow map, `castersOnly` leaves
-    /// out what casts no shadow (decals and batches that say so).
+    /// out what casts no shadow (decals, and meshes and batches that say so). A renderer's paint
+    /// goes with its copy (MeshInstance::paint), so renderers of one mesh share a group in any paint.
     void gather(Engine& engine, const Frustum& view, float stepShare, bool castersOnly, const Detail& detail);
 
-    /// The groups with at least one copy, in no set order.
+    /// The groups with at least one copy, the one whose nearest copy is nearest first.
     const std::vector<Group>& groups() const { return groups_; }
     std::size_t instanceCount() const;
 
@@ -51,6 +58,8 @@ private:
     Group& groupFor(const std::shared_ptr<const Mesh>& mesh, bool mirrored);
 
     std::vector<Group> groups_;
+    /// The batches the view may see, with their distances, kept for their room.
+    std::vector<std::pair<float, const InstancedRenderer::Batch*>> visibleBatches_;
     std::unordered_map<const Mesh*, std::size_t> index_[2];
 };
 

@@ -155,40 +155,33 @@ public:
         if (triangles_ == 0) throw ModelError("the model has no triangles to draw");
         std::vector<Model::Part> parts;
         for (auto& [name, part] : levels_[0]) {
-            Model::Part made{name, nullptr, std::move(part.paint), {}};
+            const auto& lamps = modelNodes::lampParts;
+            const bool lamp = std::find(lamps.begin(), lamps.end(), name) != lamps.end();
             // Linked from the coarsest up; a part a level lacks is drawn by the next finer one.
             std::shared_ptr<const Mesh> coarser;
             float from = 0;
-            std::vector<std::vector<std::uint32_t>> paints;
             for (std::size_t level = levels_.size(); level-- > 1;) {
                 auto found = levels_[level].find(name);
                 if (found == levels_[level].end()) continue;
-                Mesh& mesh = finished(found->second.mesh);
+                Mesh& mesh = finished(found->second, lamp);
                 mesh.coarser = std::move(coarser);
                 mesh.coarserFrom = from;
                 coarser = std::make_shared<const Mesh>(std::move(mesh));
                 from = modelNodes::coarserLevels[level - 1].from;
-                paints.insert(paints.begin(), std::move(found->second.paint));
             }
-            Mesh& mesh = finished(part.mesh);
+            Mesh& mesh = finished(part, lamp);
             mesh.coarser = std::move(coarser);
             mesh.coarserFrom = from;
-            made.mesh = std::make_shared<const Mesh>(std::move(mesh));
-            made.coarserPaintVertices = std::move(paints);
-            parts.push_back(std::move(made));
+            parts.push_back({name, std::make_shared<const Mesh>(std::move(mesh))});
         }
         return Model(std::move(parts), std::move(marks_));
     }
 
 private:
-    struct Building {
-        Mesh mesh;
-        std::vector<std::uint32_t> paint;
-    };
-
-    /// `mesh` with emission for every vertex if it has any.
-    static Mesh& finished(Mesh& mesh) {
+    /// `mesh` with emission for every vertex if it has any, casting no shadow if it is a `lamp`.
+    static Mesh& finished(Mesh& mesh, bool lamp) {
         if (!mesh.emission.empty()) mesh.emission.resize(mesh.positions.size(), Color{0, 0, 0, 1});
+        mesh.castsShadows = !lamp;
         mesh.fitBounds();
         return mesh;
     }
@@ -254,7 +247,7 @@ private:
         return out;
     }
 
-    void addPrimitive(const tinygltf::Primitive& primitive, const Matrix& world, Building& into, const std::string& what) {
+    void addPrimitive(const tinygltf::Primitive& primitive, const Matrix& world, Mesh& mesh, const std::string& what) {
         auto attribute = [&](const char* name) {
             auto found = primitive.attributes.find(name);
             return found == primitive.attributes.end() ? -1 : found->second;
@@ -280,7 +273,6 @@ private:
         // Mirrored once into the game's axes, a triangle's winding turns round, unless its node's
         // own mirror has turned it round already.
         const bool turn = world.determinant3() > 0;
-        Mesh& mesh = into.mesh;
         // Emission is kept for every vertex of a part once any of it glows, none before.
         const bool glowing = material.glows() || !mesh.emission.empty();
         if (glowing) mesh.emission.resize(mesh.positions.size(), Color{0, 0, 0, 1});
@@ -297,7 +289,7 @@ private:
             if (colors)
                 for (int k = 0; k < colors->components(); ++k) c[static_cast<std::size_t>(k)] *= colors->at(i, k);
             if (mesh.positions.size() >= GltfReader::mostVertices) throw ModelError("the model has more vertices than a model may");
-            if (paint) into.paint.push_back(static_cast<std::uint32_t>(mesh.positions.size()));
+            if (paint) mesh.paintVertices.push_back(static_cast<std::uint32_t>(mesh.positions.size()));
             mesh.positions.push_back(at);
             mesh.normals.push_back(n);
             mesh.colors.push_back({display(c[0]), display(c[1]), display(c[2]), static_cast<float>(std::clamp(c[3], 0.0, 1.0))});
@@ -338,7 +330,7 @@ private:
 
     const tinygltf::Model& model_;
     /// The parts of the full model, then of each coarser level.
-    std::array<std::map<std::string, Building>, 1 + modelNodes::coarserLevels.size()> levels_;
+    std::array<std::map<std::string, Mesh>, 1 + modelNodes::coarserLevels.size()> levels_;
     std::map<std::string, Vec3, std::less<>> marks_;
     std::vector<bool> visited_;
     std::size_t nodes_ = 0;

@@ -44,13 +44,21 @@ struct Mesh {
     /// The light each vertex gives off itself (a lamp, a lit sign), added to what it reflects while
     /// its renderer glows (see MeshRenderer::glow); empty for a mesh that gives off none.
     std::vector<Color> emission;
+    /// The vertices of its paint (a car body's painted panels), whose colour a copy's paint
+    /// replaces (see MeshInstance::paint); the trim, glass and lamps keep theirs. Empty for a mesh
+    /// without paint.
+    std::vector<std::uint32_t> paintVertices;
     std::vector<std::uint32_t> indices;
     /// Laid flat on another mesh's surface (a road's marks on its deck): drawn a little nearer
     /// than its depth says, so that it shows over that surface at any distance.
     bool decal = false;
+    /// Whether it goes into the sun's shadow map. A car's lamps do not: set on the skin of its
+    /// body, they stand in the body's own shadow.
+    bool castsShadows = true;
     /// The same thing in fewer triangles, drawn in this mesh's place from `coarserFrom` metres
     /// away (as a view 60° high sees it: a narrower view sees detail farther), and so on down its
-    /// own `coarser`; none for a mesh drawn alike at every distance.
+    /// own `coarser`; none for a mesh drawn alike at every distance. A mesh without triangles at
+    /// the end of the chain leaves the thing out from there (detail too fine to see that far).
     std::shared_ptr<const Mesh> coarser;
     float coarserFrom = 0;
     /// The box around `positions` once its maker has finished them and called fitBounds(); empty

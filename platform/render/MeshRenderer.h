@@ -35,6 +35,11 @@ public:
     Vec3 meshOffset() const { return offset_; }
     Vec3 meshScale() const { return scale_; }
     Color tint() const { return tint_; }
+    /// Paints the mesh's paint vertices (Mesh::paintVertices) in `paint` in place of their own
+    /// colour; an alpha of 0 leaves them their own. Renderers of one mesh in many paints still
+    /// draw together.
+    void setPaint(Color paint) { paint_ = paint; }
+    Color paint() const { return paint_; }
     const std::shared_ptr<const Mesh>& mesh() const { return mesh_; }
     /// The box around the placed mesh in the object's own space.
     const Bounds& localBounds() const { return local_; }
@@ -66,6 +71,7 @@ private:
     Bounds local_;
     Vec3 offset_{}, scale_{1, 1, 1};
     Color tint_{1, 1, 1, 1};
+    Color paint_{1, 1, 1, 0};
     mutable Bounds world_;
     // The transform's world version the box was worked out at; none yet.
     mutable std::uint64_t worldAt_ = noVersion;

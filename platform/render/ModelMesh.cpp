@@ -62,9 +62,11 @@ void ModelMesh::build() {
     if (!renderer) return;
     if (!model.model) {
         renderer->setMesh(nullptr);
+        renderer->setPaint({1, 1, 1, 0});
         return;
     }
-    renderer->setMesh(model.model->mesh(part, paint.a > 0 ? std::optional<Color>(paint) : std::nullopt));
+    renderer->setMesh(model.model->mesh(part));
+    renderer->setPaint(paint);
 }
 
 void ModelMesh::fit() {

@@ -9,8 +9,9 @@
 namespace freerun {
 
 /// Gives the MeshRenderer on its object one part of a model file: its body (`part` empty) or a
-/// part kept apart from it (a name of modelNodes::separateParts: lamps, wheels). Every renderer
-/// of one model, part and paint draws the same mesh, so the renderer uploads it once.
+/// part kept apart from it (a name of modelNodes::separateParts: lamps, wheels), in its paint.
+/// Every renderer of one model and part draws the same mesh whatever its paint, so the renderer
+/// uploads it once and draws its copies together.
 ///
 /// With `fitWheels`, the object (a child of the car) is placed and sized so that the model's
 /// wheel mounts sit where the car's tyres rest: the parent's children named as the mounts, each a
@@ -26,7 +27,8 @@ public:
     Color paint{1, 1, 1, 0};
     bool fitWheels = false;
 
-    /// Repaints the model's paint (traffic in its palette's colours).
+    /// Repaints the model's paint (traffic in its palette's colours); an alpha of 0 leaves the
+    /// model's own.
     void setPaint(Color c);
 
 protected:

@@ -19,6 +19,10 @@ inline constexpr std::array<std::string_view, 4> wheelMounts = {"WheelFL", "Whee
 /// turning wheels of the game's (traffic riding carts).
 inline constexpr std::array<std::string_view, 6> separateParts = {"HeadLamps",  "TailLamps",   "BrakeLamps",
                                                                   "SignalLeft", "SignalRight", "Wheels"};
+/// The separate parts that are lamps. Set on the body's skin, within its outline, they cast no
+/// shadow of their own (Mesh::castsShadows).
+inline constexpr std::array<std::string_view, 5> lampParts = {"HeadLamps", "TailLamps", "BrakeLamps", "SignalLeft",
+                                                              "SignalRight"};
 
 /// Root nodes holding the whole model again in fewer triangles, the body and the same parts
 /// under each, named alike, for the distance: each level is drawn from `from` metres away (as a

@@ -41,15 +41,15 @@ PictureTaker::PictureTaker(Engine& engine, int width, int height)
 
 PictureTaker::~PictureTaker() = default;
 
-void PictureTaker::draw() {
+void PictureTaker::draw(Uploads uploads) {
     target_->bind();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    renderer_->draw(width_, height_);
+    renderer_->draw(width_, height_, uploads);
 }
 
 std::vector<std::uint8_t> PictureTaker::capture() {
-    draw();
+    draw(Uploads::All);
     return Screenshot::capture(width_, height_);
 }
 

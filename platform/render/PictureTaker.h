@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/gl/Uploads.h"
+
 namespace freerun {
 
 class Engine;
@@ -23,11 +25,11 @@ public:
     PictureTaker(const PictureTaker&) = delete;
     PictureTaker& operator=(const PictureTaker&) = delete;
 
-    /// Draws the game as it stands now.
-    void draw();
-    /// Draws and reads it back: RGBA, top row first.
+    /// Draws the game as it stands now, as a frame of the window would (see ScreenRenderer::draw).
+    void draw(Uploads uploads = Uploads::WithinBudget);
+    /// Draws it whole and reads it back: RGBA, top row first.
     std::vector<std::uint8_t> capture();
-    /// Draws and writes it to a PNG file; throws std::runtime_error naming the path.
+    /// Draws it whole and writes it to a PNG file; throws std::runtime_error naming the path.
     void writePng(const std::string& path);
     /// The context's GL_VERSION and GL_RENDERER, for the log.
     std::string glDescription() const;

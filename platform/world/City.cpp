@@ -53,14 +53,21 @@ constexpr Color water{0.1f, 0.2f, 0.28f, 1};
 constexpr Color poleGrey{0.5f, 0.52f, 0.54f, 1};
 constexpr Color lampWarm{1.0f, 0.8f, 0.52f, 1};
 
+// Lamp poles and their arms are a few centimetres wide: from this far they are under a pixel, and
+// only the lamps they hold show.
+constexpr float slenderReach = 400;
+
 /// A unit box standing on the origin: x and z from −0.5 to 0.5, y from 0 to 1; for a lamp, a dark
-/// fitting by day whose every vertex gives off `light`.
-std::shared_ptr<const Mesh> unitBox(bool glowing, Color light = {}) {
+/// fitting by day whose every vertex gives off `light`. One that rests on the ground or on a roof
+/// has no underside: nobody sees it, and the sun's shadow map needs only the sides turned away
+/// from the sun to shade what lies behind.
+std::shared_ptr<Mesh> unitBox(bool underside, bool glowing, Color light = {}) {
     auto mesh = std::make_shared<Mesh>();
     const Vec3 faces[6][3] = {{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
                               {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {0, 0, 1}, {1, 0, 0}},
                               {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
     for (const auto& [n, u, v] : faces) {
+        if (!underside && n.y < 0) continue;
         const auto base = static_cast<std::uint32_t>(mesh->positions.size());
         for (float a : {-1.0f, 1.0f})
             for (float b : {-1.0f, 1.0f}) {
@@ -75,18 +82,33 @@ std::shared_ptr<const Mesh> unitBox(bool glowing, Color light = {}) {
     return mesh;
 }
 
-const std::shared_ptr<const Mesh>& plainBox() {
-    static const std::shared_ptr<const Mesh> mesh = unitBox(false);
+const std::shared_ptr<const Mesh>& restingBox() {
+    static const std::shared_ptr<const Mesh> mesh = unitBox(false, false);
+    return mesh;
+}
+
+const std::shared_ptr<const Mesh>& hangingBox() {
+    static const std::shared_ptr<const Mesh> mesh = unitBox(true, false);
+    return mesh;
+}
+
+const std::shared_ptr<const Mesh>& slenderBox() {
+    static const std::shared_ptr<const Mesh> mesh = [] {
+        auto box = unitBox(true, false);
+        box->coarser = std::make_shared<Mesh>();
+        box->coarserFrom = slenderReach;
+        return std::shared_ptr<const Mesh>(std::move(box));
+    }();
     return mesh;
 }
 
 const std::shared_ptr<const Mesh>& streetLamp() {
-    static const std::shared_ptr<const Mesh> mesh = unitBox(true, lampWarm);
+    static const std::shared_ptr<const Mesh> mesh = unitBox(true, true, lampWarm);
     return mesh;
 }
 
 const std::shared_ptr<const Mesh>& warningLight() {
-    static const std::shared_ptr<const Mesh> mesh = unitBox(true, {1.0f, 0.12f, 0.08f, 1});
+    static const std::shared_ptr<const Mesh> mesh = unitBox(true, true, {1.0f, 0.12f, 0.08f, 1});
     return mesh;
 }
 
@@ -111,8 +133,10 @@ MeshInstance flat(const PlanRect& r, float bottom, float top, Color color) {
 
 /// The batches of one square of the plan.
 struct Tile {
-    InstancedRenderer::Batch solids{plainBox(), {}, {}, true};
-    InstancedRenderer::Batch ground{plainBox(), {}, {}, false};
+    InstancedRenderer::Batch solids{restingBox(), {}, {}, true};
+    InstancedRenderer::Batch hanging{hangingBox(), {}, {}, true};
+    InstancedRenderer::Batch slender{slenderBox(), {}, {}, true};
+    InstancedRenderer::Batch ground{restingBox(), {}, {}, false};
     InstancedRenderer::Batch lamps{streetLamp(), {}, {}, true};
     InstancedRenderer::Batch warnings{warningLight(), {}, {}, true};
 };
@@ -135,7 +159,7 @@ std::vector<InstancedRenderer::Batch> batchesOf(const CityPlan& plan, const std:
                              : block.kind == CityBlock::Kind::plaza ? paving
                                                                     : pavement;
         tile.ground.instances.push_back(flat(a, -0.5f, 0.1f, ground));
-        for (const CityBox& b : block.solids) tile.solids.instances.push_back(instanceOf(b));
+        for (const CityBox& b : block.solids) (b.hangs ? tile.hanging : tile.solids).instances.push_back(instanceOf(b));
         for (const CityBox& b : block.lamps) tile.warnings.instances.push_back(instanceOf(b));
     }
     for (const BarrierLayout::Lamp& lamp : lamps) {
@@ -146,14 +170,14 @@ std::vector<InstancedRenderer::Batch> batchesOf(const CityPlan& plan, const std:
         pole.min = lamp.foot - Vec3{0.12f, 0, 0.12f};
         pole.max = top + Vec3{0.12f, 0, 0.12f};
         pole.color = poleGrey;
-        tile.solids.instances.push_back(instanceOf(pole));
+        tile.slender.instances.push_back(instanceOf(pole));
         const Vec3 mid = (top + arm) * 0.5f;
         const float spanX = std::abs(arm.x - top.x) / 2 + 0.1f, spanZ = std::abs(arm.z - top.z) / 2 + 0.1f;
         CityBox reach;
         reach.min = {mid.x - spanX, top.y - 0.15f, mid.z - spanZ};
         reach.max = {mid.x + spanX, top.y, mid.z + spanZ};
         reach.color = poleGrey;
-        tile.solids.instances.push_back(instanceOf(reach));
+        tile.slender.instances.push_back(instanceOf(reach));
         CityBox head;
         head.min = arm - Vec3{0.45f, 0.35f, 0.45f};
         head.max = arm + Vec3{0.45f, -0.1f, 0.45f};
@@ -162,7 +186,7 @@ std::vector<InstancedRenderer::Batch> batchesOf(const CityPlan& plan, const std:
     }
     std::vector<InstancedRenderer::Batch> out;
     for (auto& [place, tile] : tiles)
-        for (InstancedRenderer::Batch* batch : {&tile.ground, &tile.solids, &tile.lamps, &tile.warnings})
+        for (InstancedRenderer::Batch* batch : {&tile.ground, &tile.solids, &tile.hanging, &tile.slender, &tile.lamps, &tile.warnings})
             if (!batch->instances.empty()) {
                 InstancedRenderer::fitBounds(*batch);
                 out.push_back(std::move(*batch));

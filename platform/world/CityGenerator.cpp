@@ -171,9 +171,10 @@ bool build(const CitySpec& spec, const ClearanceMap& roads, const PlanRect& lot,
         const float crown = random.between(2, 6);
         if (height + crown + 1.2f <= ceiling) {
             block.solids.push_back(box(top, height, height + 1.2f, roofGrey));
-            block.solids.push_back(box(inset(top, std::min(top.width(), top.depth()) * 0.3f), height + 1.2f,
-                                       height + 1.2f + crown, jitter(facade, random)));
-            height += 1.2f + crown;
+            const float crownTop = height + 1.2f + crown;
+            block.solids.push_back(box(inset(top, std::min(top.width(), top.depth()) * 0.3f), height + 1.2f, crownTop,
+                                       jitter(facade, random)));
+            height = crownTop;
         }
     } else if (height < 14 && random.chance(0.5f)) {
         // A house's roof: a lower box over part of it.
@@ -202,6 +203,7 @@ void plantPark(const CitySpec& spec, const ClearanceMap& roads, const PlanRect& 
         if (ceilingOver(spec, roads, crown) < trunk + size) continue;
         block.solids.push_back(box({x - 0.3f, z - 0.3f, x + 0.3f, z + 0.3f}, 0, trunk, trunkBrown));
         block.solids.push_back(box(crown, trunk, trunk + size, jitter(leafGreen, random)));
+        block.solids.back().hangs = true;
     }
 }
 

@@ -42,6 +42,8 @@ struct CityBox {
     float windowSeed = 0, litShare = 0, storey = 3.5f, bay = 3;
     /// It gives off light of its own in `color` (a lamp, a mast's warning light).
     bool lamp = false;
+    /// Its underside hangs in the air (a tree's crown) rather than resting on the ground or a roof.
+    bool hangs = false;
 };
 
 /// One block of the city between its streets, with what stands on it.

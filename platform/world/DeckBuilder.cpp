@@ -21,6 +21,9 @@ constexpr Color borderConcrete{0.42f, 0.42f, 0.4f, 1};
 constexpr Color slabConcrete{0.58f, 0.58f, 0.56f, 1};
 constexpr Color pillarConcrete{0.52f, 0.52f, 0.5f, 1};
 constexpr Color railSteel{0.62f, 0.64f, 0.66f, 1};
+// Marks are a hand's width across: from this far away (the nearest of a piece's marks a good
+// hundred metres nearer) they are a fraction of a pixel, and drawn they only sparkle.
+constexpr float marksReach = 400;
 // A lane narrower than this at both ends of a stretch has no deck there.
 constexpr double noWidth = 1e-3;
 constexpr double sameS = 1e-6;
@@ -183,6 +186,8 @@ DeckBuilder::Piece buildPiece(std::size_t road, const OpenDriveRoad& record, con
     piece.solids = PreparedBoxes::build(boxes);
     mesh->fitBounds();
     marks->fitBounds();
+    marks->coarser = std::make_shared<Mesh>();
+    marks->coarserFrom = marksReach;
     piece.mesh = std::move(mesh);
     piece.marks = std::move(marks);
     return piece;

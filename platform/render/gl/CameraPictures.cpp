@@ -31,7 +31,9 @@ void CameraPictures::drawDue(WorldRenderer& world) {
         const Scene* scene = camera->gameObject().scene();
         const SkyMaterial* sky = camera->sky ? camera->sky : scene ? scene->sky() : nullptr;
         const SkyMaterial plain{"Default"};
-        world.drawView(camera->camera(), sky ? *sky : plain, camera->sun ? camera->sun.get() : world.sun(), camera->width, camera->height);
+        // Drawn once, so with everything it shows.
+        world.drawView(camera->camera(), sky ? *sky : plain, camera->sun ? camera->sun.get() : world.sun(), camera->width,
+                       camera->height, Uploads::All);
         camera->markDrawn();
     }
     if (drew) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));

@@ -36,8 +36,10 @@ MeshBuffers::MeshBuffers(const Mesh& mesh) {
         const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color{};
         const Vec2 st = i < mesh.surface.size() ? mesh.surface[i] : Vec2{};
         const Color e = i < mesh.emission.size() ? mesh.emission[i] : Color{0, 0, 0, 0};
-        vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, c.a}, {st.x, st.y}, {e.r, e.g, e.b}});
+        vertices.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, 0}, {st.x, st.y}, {e.r, e.g, e.b}});
     }
+    for (std::uint32_t v : mesh.paintVertices)
+        if (v < vertices.size()) vertices[v].color[3] = 1;
     std::vector<std::uint32_t> indices;
     indices.reserve(mesh.indices.size());
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
@@ -63,11 +65,15 @@ MeshBuffers::MeshBuffers(const Mesh& mesh) {
     attribute(2, 4, offsetof(Vertex, color));
     attribute(3, 2, offsetof(Vertex, surface));
     attribute(4, 3, offsetof(Vertex, emission));
-    for (GLuint i = 0; i < 5; ++i) {
+    for (GLuint i = 0; i < instanceAttributes; ++i) {
         glEnableVertexAttribArray(firstInstanceAttribute + i);
         glVertexAttribDivisor(firstInstanceAttribute + i, 1);
     }
     glBindVertexArray(0);
+}
+
+std::size_t MeshBuffers::bytesFor(const Mesh& mesh) {
+    return mesh.positions.size() * sizeof(Vertex) + mesh.indices.size() * sizeof(std::uint32_t);
 }
 
 MeshBuffers::~MeshBuffers() {
@@ -81,7 +87,7 @@ void MeshBuffers::drawInstances(unsigned instanceBuffer, std::size_t first, std:
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const std::size_t base = first * sizeof(MeshInstance);
-    for (GLuint i = 0; i < 5; ++i)
+    for (GLuint i = 0; i < instanceAttributes; ++i)
         glVertexAttribPointer(firstInstanceAttribute + i, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
                               reinterpret_cast<const void*>(base + i * 4 * sizeof(float)));
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount_), GL_UNSIGNED_INT, nullptr,

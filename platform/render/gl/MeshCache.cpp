@@ -2,13 +2,27 @@
 
 namespace freerun {
 
-const MeshBuffers& MeshCache::buffersFor(const std::shared_ptr<const Mesh>& mesh) {
-    Entry& entry = entries_[mesh.get()];
-    if (!entry.buffers || entry.mesh.expired()) {
-        entry.buffers = std::make_unique<MeshBuffers>(*mesh);
-        entry.mesh = mesh;
+void MeshCache::startDraw(Uploads uploads) {
+    uploads_ = uploads;
+    uploaded_ = 0;
+    uploadedAny_ = false;
+    complete_ = true;
+}
+
+const MeshBuffers* MeshCache::buffersFor(const std::shared_ptr<const Mesh>& mesh) {
+    const auto found = entries_.find(mesh.get());
+    if (found != entries_.end() && found->second.buffers && !found->second.mesh.expired()) return found->second.buffers.get();
+    const std::size_t bytes = MeshBuffers::bytesFor(*mesh);
+    if (uploads_ == Uploads::WithinBudget && uploadedAny_ && uploaded_ + bytes > frameBudget) {
+        complete_ = false;
+        return nullptr;
     }
-    return *entry.buffers;
+    uploaded_ += bytes;
+    uploadedAny_ = true;
+    Entry& entry = entries_[mesh.get()];
+    entry.buffers = std::make_unique<MeshBuffers>(*mesh);
+    entry.mesh = mesh;
+    return entry.buffers.get();
 }
 
 void MeshCache::releaseGone() {

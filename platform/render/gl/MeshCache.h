@@ -5,17 +5,29 @@
 #include <unordered_map>
 
 #include "platform/render/gl/MeshBuffers.h"
+#include "platform/render/gl/Uploads.h"
 
 namespace freerun {
 
 struct Mesh;
 
 /// The GPU copies of the meshes being drawn, one per Mesh object however many renderers share
-/// it. Made and destroyed with a GL context current.
+/// it, uploaded as they are first asked for within a budget per draw. Made and destroyed with a
+/// GL context current.
 class MeshCache {
 public:
-    /// The buffers for `mesh`, uploaded the first time it is asked for.
-    const MeshBuffers& buffersFor(const std::shared_ptr<const Mesh>& mesh);
+    /// The bytes of vertices and indices one frame of the running game uploads at most: a run
+    /// scene's whole world (some 7 MB) then comes in over a few frames of its fade.
+    static constexpr std::size_t frameBudget = 1 << 20;
+
+    /// Starts a draw that uploads as `uploads` says: within frameBudget, or everything. The
+    /// first mesh of a draw goes up whatever its size, so one bigger than the budget still comes.
+    void startDraw(Uploads uploads);
+    /// The buffers for `mesh`, uploaded now if it has none and the draw has room; null while it
+    /// waits for a later draw.
+    const MeshBuffers* buffersFor(const std::shared_ptr<const Mesh>& mesh);
+    /// Whether every mesh asked for since startDraw has its buffers.
+    bool complete() const { return complete_; }
     /// Frees the buffers of every mesh nobody holds any more.
     void releaseGone();
     /// How many meshes have buffers now.
@@ -28,6 +40,10 @@ private:
         std::unique_ptr<MeshBuffers> buffers;
     };
     std::unordered_map<const Mesh*, Entry> entries_;
+    Uploads uploads_ = Uploads::All;
+    std::size_t uploaded_ = 0;
+    bool uploadedAny_ = false;
+    bool complete_ = true;
 };
 
 }  // namespace freerun

@@ -21,10 +21,10 @@ ScreenRenderer::ScreenRenderer(Engine& engine)
 
 ScreenRenderer::~ScreenRenderer() = default;
 
-void ScreenRenderer::draw(int width, int height) {
+void ScreenRenderer::draw(int width, int height, Uploads uploads) {
     if (width <= 0 || height <= 0) return;
     pictures_->drawDue(*world_);
-    world_->draw(width, height);
+    world_->draw(width, height, uploads);
     const Canvas* first = nullptr;
     for (Canvas* canvas : ActiveComponents<Canvas>::of(engine_).inOrder()) {
         if (Lifecycle::isDestroyed(*canvas)) continue;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/render/CanvasDrawList.h"
+#include "platform/render/gl/Uploads.h"
 
 namespace freerun {
 
@@ -23,8 +24,9 @@ public:
     ScreenRenderer& operator=(const ScreenRenderer&) = delete;
 
     /// Draws into the current framebuffer, `width` × `height` pixels, telling every active canvas that
-    /// size first so the UI is laid out for it. Nothing for an empty size.
-    void draw(int width, int height);
+    /// size first so the UI is laid out for it. Nothing for an empty size. The world's new meshes
+    /// go up as `uploads` says (see WorldRenderer::draw); the picture cameras' pictures are whole.
+    void draw(int width, int height, Uploads uploads = Uploads::WithinBudget);
     /// What draws the world.
     WorldRenderer& world() { return *world_; }
 

@@ -56,6 +56,7 @@ layout(location = 3) in vec2 surface;
 layout(location = 4) in vec3 emission;
 layout(location = 8) in vec4 tint;
 layout(location = 9) in vec4 pattern;
+layout(location = 10) in vec4 paint;
 uniform mat4 viewProjection;
 uniform mat4 shadowMatrix;
 uniform float shadowOffset;
@@ -79,7 +80,8 @@ void main() {
     float mirror = sign(dot(c0, cross(c1, c2)));
     worldNormal = mirror * (normal.x * cross(c1, c2) + normal.y * cross(c2, c0) + normal.z * cross(c0, c1));
     vec3 n = normalize(worldNormal);
-    baseColor = color.rgb * tint.rgb;
+    // The colour's alpha marks the paint vertices, which take the copy's paint if it has one.
+    baseColor = mix(color.rgb, paint.rgb, color.a * paint.a) * tint.rgb;
     glowColor = emission;
     glowAmount = tint.a;
     roadCoordinates = surface;
@@ -211,6 +213,8 @@ WorldRenderer::~WorldRenderer() {
 
 std::size_t WorldRenderer::uploadedMeshes() const { return meshes_ ? meshes_->size() : 0; }
 
+bool WorldRenderer::complete() const { return !meshes_ || meshes_->complete(); }
+
 const Light* WorldRenderer::sun() const {
     const Light* sun = nullptr;
     for (const Light* light : ActiveComponents<Light>::of(engine_).inOrder())
@@ -218,12 +222,13 @@ const Light* WorldRenderer::sun() const {
     return sun;
 }
 
-void WorldRenderer::draw(int width, int height) {
+void WorldRenderer::draw(int width, int height, Uploads uploads) {
     const Scene* scene = engine_.activeScene();
-    drawView(Camera::main(engine_), scene && scene->sky() ? *scene->sky() : defaultSky(), sun(), width, height);
+    drawView(Camera::main(engine_), scene && scene->sky() ? *scene->sky() : defaultSky(), sun(), width, height, uploads);
 }
 
-void WorldRenderer::drawView(const Camera* camera, const SkyMaterial& sky, const Light* sun, int width, int height) {
+void WorldRenderer::drawView(const Camera* camera, const SkyMaterial& sky, const Light* sun, int width, int height,
+                             Uploads uploads) {
     if (width <= 0 || height <= 0) return;
     if (!meshProgram_) {
         sky_ = std::make_unique<SkyPass>();
@@ -238,6 +243,7 @@ void WorldRenderer::drawView(const Camera* camera, const SkyMaterial& sky, const
         shadowList_ = std::make_unique<DrawList>();
         glGenBuffers(2, instanceBuffers_);
     }
+    meshes_->startDraw(uploads);
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const bool seesWorld = camera && lensHasExtent(*camera);
 
@@ -310,10 +316,13 @@ Mat4 WorldRenderer::drawShadowMap(const Light& sun, Vec3 centre, const DrawList:
     glCullFace(GL_FRONT);
     std::size_t first = 0;
     for (const DrawList::Group& group : shadowList_->groups()) {
-        glFrontFace(group.mirrored ? GL_CCW : GL_CW);
-        meshes_->buffersFor(group.mesh).drawInstances(instanceBuffers_[1], first, group.instances.size());
+        // A mesh still waiting for its upload casts its shadow from a later frame.
+        if (const MeshBuffers* buffers = meshes_->buffersFor(group.mesh)) {
+            glFrontFace(group.mirrored ? GL_CCW : GL_CW);
+            buffers->drawInstances(instanceBuffers_[1], first, group.instances.size());
+            ++drawCalls_;
+        }
         first += group.instances.size();
-        ++drawCalls_;
     }
     glCullFace(GL_BACK);
     shadowMap_->end();
@@ -379,7 +388,13 @@ void WorldRenderer::drawWorld(const Camera& camera, const SkyMaterial& sky, cons
     glCullFace(GL_BACK);
     std::size_t first = 0;
     for (const DrawList::Group& group : viewList_->groups()) {
-        const MeshBuffers& buffers = meshes_->buffersFor(group.mesh);
+        const MeshBuffers* uploaded = meshes_->buffersFor(group.mesh);
+        if (!uploaded) {
+            // Still waiting for its upload: it shows from a later frame.
+            first += group.instances.size();
+            continue;
+        }
+        const MeshBuffers& buffers = *uploaded;
         // The world's front faces run clockwise; a mirroring placement turns them round.
         glFrontFace(group.mirrored ? GL_CCW : GL_CW);
         glUniform1i(onRoad, buffers.onRoad() ? 1 : 0);

@@ -5,6 +5,7 @@
 
 #include "platform/core/Vec3.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/gl/Uploads.h"
 
 namespace freerun {
 
@@ -38,12 +39,16 @@ public:
     WorldRenderer& operator=(const WorldRenderer&) = delete;
 
     /// Draws into the current context's bound framebuffer, `width` × `height` pixels; nothing
-    /// for an empty size. Without a main camera only the sky is drawn. Throws
-    /// std::runtime_error if the shaders cannot be built.
-    void draw(int width, int height);
+    /// for an empty size. Without a main camera only the sky is drawn. Meshes it has not drawn
+    /// before go up to the GPU as `uploads` says; one still waiting is left out (see complete).
+    /// Throws std::runtime_error if the shaders cannot be built.
+    void draw(int width, int height, Uploads uploads = Uploads::WithinBudget);
     /// The same through `camera` (none: the sky alone), under `sky`, lit by `sun` (none: the
     /// scene's colours as they are), whatever the main camera and the active lights are.
-    void drawView(const Camera* camera, const SkyMaterial& sky, const Light* sun, int width, int height);
+    void drawView(const Camera* camera, const SkyMaterial& sky, const Light* sun, int width, int height,
+                  Uploads uploads = Uploads::WithinBudget);
+    /// Whether the last draw showed every mesh it saw, none left waiting for its upload.
+    bool complete() const;
     /// The sun: the strongest active light of the open scenes, or none.
     const Light* sun() const;
     /// Whether the sun casts shadows (on unless switched off).

@@ -98,9 +98,9 @@ TEST(GltfReaderTest, NodeTransformsPlaceTheirMeshes) {
     expectFrontsAlongNormals(mesh);
 }
 
-// Each material colours its own vertices in display values; the paint can be replaced, the
-// painted mesh of a colour made once; emission is kept per vertex, none where nothing glows.
-TEST(GltfReaderTest, MaterialsColourTheirVerticesAndThePaintIsShared) {
+// Each material colours its own vertices in display values, and the paint's vertices are marked
+// for a copy's paint to replace; emission is kept per vertex, none where nothing glows.
+TEST(GltfReaderTest, MaterialsColourTheirVerticesAndThePaintIsMarked) {
     GltfText gltf;
     const int paint = gltf.material("Paint", {0.2, 0.2, 0.2, 1});
     const int lamp = gltf.material("Lamp", {1, 1, 1, 1}, {1, 0, 0});
@@ -113,20 +113,13 @@ TEST(GltfReaderTest, MaterialsColourTheirVerticesAndThePaintIsShared) {
     EXPECT_EQ(plain->emission[0], (Color{0, 0, 0, 1}));
     EXPECT_EQ(plain->colors[3], (Color{1, 1, 1, 1}));
     EXPECT_EQ(plain->emission[3], (Color{1, 0, 0, 1}));
-
-    const Color red{0.8f, 0.1f, 0.1f, 1};
-    const auto painted = model.mesh("", red);
-    EXPECT_EQ(painted->colors[0], red);
-    EXPECT_EQ(painted->colors[3], plain->colors[3]) << "only the paint takes the colour";
-    EXPECT_EQ(model.mesh("", red), painted);
-    EXPECT_NE(model.mesh("", Color{0, 0, 1, 1}), painted);
-    EXPECT_EQ(model.mesh(""), plain);
+    EXPECT_EQ(plain->paintVertices, (std::vector<std::uint32_t>{0, 1, 2})) << "only the paint, not the lamp";
 }
 
 // The root nodes "Far" and "Farthest" hold the model again for the distance: each part's mesh
-// leads down a chain of its coarser versions, painted with it; a part a level lacks is drawn by the
-// finer one, and the marks come from the full model alone.
-TEST(GltfReaderTest, CoarserLevelsChainBehindEachPartAndTakeThePaint) {
+// leads down a chain of its coarser versions, each marking its own paint; a part a level lacks is
+// drawn by the finer one, and the marks come from the full model alone.
+TEST(GltfReaderTest, CoarserLevelsChainBehindEachPartAndMarkTheirPaint) {
     GltfText gltf;
     const int paint = gltf.material("Paint", {0.2, 0.2, 0.2, 1}), trim = gltf.material("Trim", {0, 0, 0, 1});
     const int full = gltf.mesh({triangle(paint), triangle(trim)}), one = gltf.mesh({triangle(paint)});
@@ -151,17 +144,16 @@ TEST(GltfReaderTest, CoarserLevelsChainBehindEachPartAndTakeThePaint) {
     EXPECT_FALSE(lamps->coarser->coarser) << "the farthest level has no lamps: the far ones go on";
     EXPECT_EQ(model.mark("TailLamps"), (Vec3{0, 0.7f, -2}));
 
-    const Color red{0.8f, 0.1f, 0.1f, 1};
-    const auto painted = model.mesh("", red);
-    for (const Mesh* level = painted.get(); level; level = level->coarser.get()) EXPECT_EQ(level->colors[0], red);
-    EXPECT_NE(painted->colors[3], red) << "the trim keeps its colour";
-    EXPECT_EQ(painted->coarserFrom, 40);
-    EXPECT_EQ(painted->coarser->coarserFrom, 120);
-    EXPECT_NE(body->coarser->colors[0], red) << "the plain chain stays as it was";
+    const std::vector<std::uint32_t> firstTriangle{0, 1, 2};
+    for (const Mesh* level = body.get(); level; level = level->coarser.get())
+        EXPECT_EQ(level->paintVertices, firstTriangle) << "the trim stays unpainted at every level";
+    EXPECT_TRUE(lamps->paintVertices.empty());
+    EXPECT_EQ(lamps->coarser->paintVertices, firstTriangle) << "a level's part marks its own paint";
+    EXPECT_FALSE(lamps->coarser->castsShadows) << "a lamp at every level";
 }
 
 // Wheel mounts mark where the wheels go and their own wheels are not drawn; lamps are parts of
-// their own; both mark where they stand, mirrored.
+// their own, within the body's shadow, casting none; both mark where they stand, mirrored.
 TEST(GltfReaderTest, NamedNodesMarkTheWheelsAndKeepTheLampsApart) {
     GltfText gltf;
     const int m = gltf.mesh({triangle()});
@@ -172,6 +164,8 @@ TEST(GltfReaderTest, NamedNodesMarkTheWheelsAndKeepTheLampsApart) {
     EXPECT_EQ(model.mesh("")->indices.size(), 3u) << "the wheel's own triangle is left out";
     EXPECT_EQ(model.mesh("TailLamps")->indices.size(), 3u);
     EXPECT_TRUE(model.mesh("HeadLamps")->indices.empty());
+    EXPECT_TRUE(model.mesh("")->castsShadows);
+    EXPECT_FALSE(model.mesh("TailLamps")->castsShadows);
     EXPECT_EQ(model.mark("WheelFL"), (Vec3{-0.8f, 0.3f, 1.2f}));
     EXPECT_EQ(model.mark("TailLamps"), (Vec3{0, 0.7f, -2}));
     EXPECT_FALSE(model.mark("Body"));

@@ -455,6 +455,23 @@ TEST(WindowedRun, RunsTheFramesAskedThenWritesThePictureAndTheDump) {
     std::filesystem::remove_all(dir);
 }
 
+// The engine starts while the window opens: what goes wrong there still ends the run with its
+// own message once the window is up.
+TEST(WindowedRun, AFirstSceneThatCannotOpenEndsTheRunNamingIt) {
+    auto dir = std::filesystem::temp_directory_path() / ("freerun-windowed-bad-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    RunOptions o = windowedOptions(dir);
+    o.scene = "NoSuchScene";
+    std::ostringstream report, errors;
+    const int code = runWindowed(o, report, errors);
+    std::filesystem::remove_all(dir);
+    if (errors.str().find("cannot open the game window") != std::string::npos)
+        GTEST_SKIP() << "no display: " << errors.str();
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(errors.str().find("NoSuchScene"), std::string::npos) << errors.str();
+    EXPECT_EQ(report.str().find("ran "), std::string::npos) << report.str();
+}
+
 TEST(WindowedRun, AScreenshotNeedsTheWindow) {
     std::vector<std::string> args{"freerun", "--headless", "--screenshot", "x.png"};
     std::vector<char*> argv;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -120,6 +121,29 @@ TEST(CityGenerator, BuildsRoundTheRoadsFromHousesToTowersAndNothingOnTheWaterOrT
     EXPECT_TRUE(underTheDeck) << "low buildings stand under the deck";
     ASSERT_EQ(plan.sea.size(), 1u);
     EXPECT_EQ(plan.sea[0], s.sea[0]);
+}
+
+// The city draws a box without an underside unless it hangs: whatever else stands must rest on
+// the ground or wholly on the top of another box, where its underside never shows.
+TEST(CityGenerator, EveryBoxButThoseThatHangRestsOnTheGroundOrOnAnotherBox) {
+    const CityPlan plan = CityGenerator::generate(spec(), network().map);
+    std::size_t hanging = 0, stacked = 0;
+    for (const CityBlock& block : plan.blocks)
+        for (const CityBox& b : block.solids) {
+            if (b.hangs) {
+                ++hanging;
+                continue;
+            }
+            if (b.min.y == 0) continue;
+            const bool onTop = std::any_of(block.solids.begin(), block.solids.end(), [&](const CityBox& under) {
+                return under.max.y == b.min.y && under.min.x <= b.min.x && under.min.z <= b.min.z &&
+                       under.max.x >= b.max.x && under.max.z >= b.max.z;
+            });
+            EXPECT_TRUE(onTop) << "a box at " << b.min.x << ", " << b.min.y << ", " << b.min.z << " stands on nothing";
+            ++stacked;
+        }
+    EXPECT_GT(hanging, 0u) << "the parks' tree crowns";
+    EXPECT_GT(stacked, 0u) << "roofs, stepped tops, crowns and masts";
 }
 
 TEST(CityGenerator, TheSameSeedGivesTheSameCityAndAnotherSeedAnother) {

@@ -64,7 +64,8 @@ TEST(ShippedModels, EachCarIsShapedPaintedLitAndStandsOnFourWheels) {
         const Model model = GltfReader::read((content / "models" / (std::string(name) + ".glb")).string());
         EXPECT_GT(model.triangleCount(), 500u) << "shaped, not a box";
         EXPECT_LT(model.triangleCount(), 10'000u);
-        EXPECT_FALSE(model.parts().front().paintVertices.empty());
+        for (const Mesh* level = model.mesh("").get(); level; level = level->coarser.get())
+            EXPECT_FALSE(level->paintVertices.empty()) << "painted at every distance";
         for (const char* lamp : {"HeadLamps", "TailLamps"}) {
             const auto mesh = model.mesh(lamp);
             ASSERT_FALSE(mesh->indices.empty()) << lamp;

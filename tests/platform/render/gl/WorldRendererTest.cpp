@@ -14,6 +14,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/GltfReader.h"
 #include "platform/render/ModelMesh.h"
+#include "platform/render/gl/MeshBuffers.h"
+#include "platform/render/gl/MeshCache.h"
 #include "platform/render/gl/Screenshot.h"
 #include "platform/render/gl/WorldRenderer.h"
 #include "tests/platform/render/gl/GlTestContext.h"
@@ -313,6 +315,68 @@ TEST_F(WorldRendererTest, EachMeshIsUploadedOnceAndFreedWhenItGoes) {
     EXPECT_EQ(renderer.uploadedMeshes(), 1u);
 }
 
+/// A red box 1 m across whose upload weighs `share` of a frame's budget: the vertices past its
+/// faces are never drawn, only sent.
+std::shared_ptr<const Mesh> weighing(float share) {
+    auto mesh = std::make_shared<Mesh>(*box({1, 1, 1}, red));
+    while (MeshBuffers::bytesFor(*mesh) < share * MeshCache::frameBudget) {
+        mesh->positions.push_back({});
+        mesh->colors.push_back(red);
+    }
+    return mesh;
+}
+
+std::size_t reddish(const Picture& picture) {
+    std::size_t n = 0;
+    for (int y = 0; y < GlTestContext::height; ++y)
+        for (int x = 0; x < GlTestContext::width; ++x)
+            n += picture.at((x + 0.5f) / GlTestContext::width, (y + 0.5f) / GlTestContext::height).reddish();
+    return n;
+}
+
+TEST_F(WorldRendererTest, ABurstOfNewMeshesComesUpOverFramesAndEachShowsOnceItIsUp) {
+    camera();
+    for (float x : {-2.5f, 0.0f, 2.5f}) place(weighing(0.6f), {x, 0, 8});
+    std::vector<std::size_t> shown;
+    for (std::size_t frame = 1; frame <= 3; ++frame) {
+        shown.push_back(reddish(draw()));
+        EXPECT_EQ(renderer.uploadedMeshes(), frame);
+        EXPECT_EQ(renderer.complete(), frame == 3);
+    }
+    EXPECT_GT(shown[0], 0u);
+    EXPECT_LT(shown[0], shown[1]);
+    EXPECT_LT(shown[1], shown[2]);
+    // Once all are up nothing more waits.
+    EXPECT_EQ(reddish(draw()), shown[2]);
+    EXPECT_TRUE(renderer.complete());
+}
+
+struct BurstCase {
+    const char* name;
+    std::vector<float> shares;
+    Uploads uploads;
+    std::size_t upAtOnce;
+};
+
+class BurstTest : public WorldRendererTest, public ::testing::WithParamInterface<BurstCase> {};
+
+TEST_P(BurstTest, TheFirstDrawUploadsWhatItHasRoomFor) {
+    const BurstCase& c = GetParam();
+    camera();
+    float x = -3;
+    for (float share : c.shares) place(weighing(share), {x++, 0, 8});
+    renderer.draw(GlTestContext::width, GlTestContext::height, c.uploads);
+    EXPECT_EQ(renderer.uploadedMeshes(), c.upAtOnce);
+    EXPECT_EQ(renderer.complete(), c.upAtOnce == c.shares.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bursts, BurstTest,
+    ::testing::Values(BurstCase{"SmallOnesAllFit", {0.2f, 0.2f, 0.2f, 0.2f}, Uploads::WithinBudget, 4},
+                      BurstCase{"OneBiggerThanTheBudgetStillGoesUp", {1.5f, 0.2f}, Uploads::WithinBudget, 1},
+                      BurstCase{"AWholePictureTakesThemAll", {0.6f, 0.6f, 1.5f}, Uploads::All, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 /// Pixels of the lower half of the picture (the ground in front of the camera) that the sun's
 /// shadow darkens: drawn with shadows and without, the darker ones and their mean column.
 struct Shadowed {
@@ -397,8 +461,10 @@ TEST_F(WorldRendererTest, AModelsLeftShowsOnTheLeftSeenFromBehind) {
     EXPECT_TRUE(right.b > 150 && right.r < 100) << right;
 }
 
-TEST_F(WorldRendererTest, TenCarsOfOneModelUploadOneMeshForEachPaint) {
-    camera({0, 0, -30});
+// Ten cars of one model in two paints share one mesh and one draw; the paint colours only the
+// paint's vertices, and a car without one keeps the model's own.
+TEST_F(WorldRendererTest, TenCarsOfOneModelInTwoPaintsUploadOneMeshAndDrawAtOnce) {
+    camera({0, 0, -10});
     const auto model = leftRedRightBlue();
     for (int i = 0; i < 10; ++i) {
         GameObject& car = t.object("Car", {float(i - 5) * 3, 0, 0});
@@ -409,8 +475,22 @@ TEST_F(WorldRendererTest, TenCarsOfOneModelUploadOneMeshForEachPaint) {
         if (i % 2) shape.paint = {1, 1, 0, 1};
         car.setActive(true);
     }
-    draw();
-    EXPECT_EQ(renderer.uploadedMeshes(), 2u);
+    const Picture picture = draw();
+    EXPECT_EQ(renderer.uploadedMeshes(), 1u);
+    EXPECT_EQ(renderer.drawCalls(), 1u);
+    struct Spot {
+        const char* name;
+        float across;
+        Rgb expected;
+    };
+    // The car at x = 0 is painted, the one at x = −3 is not; each shows its paint on the right.
+    for (const Spot& spot : {Spot{"the painted car's paint", 0.543f, {255, 255, 0}},
+                             Spot{"the painted car's trim", 0.457f, {255, 0, 0}},
+                             Spot{"the plain car's paint", 0.37f, {0, 0, 255}},
+                             Spot{"the plain car's trim", 0.283f, {255, 0, 0}}}) {
+        const Rgb seen = picture.at(spot.across, 0.5f);
+        EXPECT_LT(distance(seen, spot.expected), 60) << spot.name << ": " << seen;
+    }
 }
 
 /// Which pixels of `picture` differ from `empty`: what stands in front of the sky.
