@@ -25,16 +25,20 @@ public:
 
 void BM_ReadAndBuildTheExpressway(benchmark::State& state) {
     const ContentOnly context;
-    std::size_t lanes = 0, pieces = 0, triangles = 0, boxes = 0;
+    std::size_t lanes = 0, pieces = 0, triangles = 0, distantTriangles = 0, farthestTriangles = 0, boxes = 0;
     for (auto _ : state) {
         RoadFile file;
         FieldCodec<RoadFile>::decode(Value(std::string("Expressway")), file, context);
         lanes = file.map->lanes().lanes().size();
         pieces = file.decks->pieces.size();
-        triangles = 0;
+        triangles = distantTriangles = farthestTriangles = 0;
         boxes = 0;
         for (const auto& piece : file.decks->pieces) {
             triangles += (piece.mesh->indices.size() + piece.marks->indices.size()) / 3;
+            // The pieces as drawn from afar, where the marks are left out.
+            const Mesh* distant = piece.mesh->coarser.get();
+            distantTriangles += distant ? distant->indices.size() / 3 : 0;
+            farthestTriangles += distant && distant->coarser ? distant->coarser->indices.size() / 3 : 0;
             boxes += piece.solids->size();
         }
         benchmark::DoNotOptimize(file);
@@ -42,6 +46,8 @@ void BM_ReadAndBuildTheExpressway(benchmark::State& state) {
     state.counters["lanes"] = static_cast<double>(lanes);
     state.counters["pieces"] = static_cast<double>(pieces);
     state.counters["drawn_triangles"] = static_cast<double>(triangles);
+    state.counters["distant_triangles"] = static_cast<double>(distantTriangles);
+    state.counters["farthest_triangles"] = static_cast<double>(farthestTriangles);
     state.counters["boxes"] = static_cast<double>(boxes);
 }
 BENCHMARK(BM_ReadAndBuildTheExpressway)->Unit(benchmark::kMillisecond)->Iterations(5);

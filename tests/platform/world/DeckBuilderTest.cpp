@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "platform/physics/PhysicsWorld.h"
@@ -143,6 +144,40 @@ TEST(Decks, ComeInPiecesOfAtMost200mWhoseDeckVerticesCarryTheirRoadCoordinates) 
             ASSERT_TRUE(says) << "road " << net.roads()[tri.owner.road].id() << ", lane " << tri.owner.lane << ": " << corner.x << ", "
                               << corner.y << ", " << corner.z;
         }
+}
+
+// From afar a piece is drawn from fewer of its stations: the same points, so it meets the pieces
+// beside it, whichever way each is drawn, without a crack, and covers what the full piece covers.
+TEST(Decks, SeenFromAfarAreDrawnFromFewerOfTheSamePoints) {
+    const OpenDriveMap map = OpenDriveMap::parse(climbText(), "Climb.xodr", ReadMode::strict);
+    const DeckBuilder::Result decks = DeckBuilder::build(map.network());
+    auto key = [](Vec3 p) { return std::tuple{std::lround(p.x * 500), std::lround(p.y * 500), std::lround(p.z * 500)}; };
+    std::vector<std::size_t> triangles(3);
+    for (const DeckBuilder::Piece& piece : decks.pieces) {
+        SCOPED_TRACE("road " + piece.roadId + " piece " + std::to_string(piece.index));
+        const Mesh* nearer = piece.mesh.get();
+        triangles[0] += nearer->indices.size();
+        for (std::size_t level = 1; level < triangles.size(); ++level) {
+            SCOPED_TRACE("level " + std::to_string(level));
+            const Mesh* far = nearer->coarser.get();
+            ASSERT_TRUE(far);
+            EXPECT_GT(nearer->coarserFrom, level == 1 ? 100.0f : piece.mesh->coarserFrom);
+            std::set<std::tuple<long, long, long>> points;
+            for (Vec3 p : nearer->positions) points.insert(key(p));
+            for (Vec3 p : far->positions) ASSERT_TRUE(points.count(key(p))) << p.x << ", " << p.y << ", " << p.z;
+            // Chords of a bend fall inside it by less than a pixel of the view it is drawn in
+            // (in a view 60° high, a 600th of the distance).
+            const float pixel = nearer->coarserFrom / 600;
+            EXPECT_LT((far->bounds.min - piece.mesh->bounds.min).magnitude(), pixel);
+            EXPECT_LT((far->bounds.max - piece.mesh->bounds.max).magnitude(), pixel);
+            triangles[level] += far->indices.size();
+            nearer = far;
+        }
+        EXPECT_FALSE(nearer->coarser);
+    }
+    // Straight, bending and banking, the road keeps about a station in three, and then fewer.
+    EXPECT_LT(triangles[1], triangles[0] * 2 / 5);
+    EXPECT_LT(triangles[2], triangles[1]);
 }
 
 TEST(Decks, CarryTheLanesCarsDriveAndTheirShouldersButNoSidewalk) {
