@@ -79,11 +79,14 @@ void DrawList::gather(Engine& engine, const Frustum& view, float stepShare, bool
     visibleBatches_.clear();
     for (const InstancedRenderer* renderer : ActiveComponents<InstancedRenderer>::of(engine).inOrder()) {
         if (Lifecycle::isDestroyed(*renderer)) continue;
-        for (const InstancedRenderer::Batch& batch : renderer->batches()) {
-            if (!batch.mesh || batch.instances.empty()) continue;
-            if (castersOnly && (!batch.castsShadows || !batch.mesh->castsShadows)) continue;
-            if (batch.bounds.empty() || !view.overlapsBox(batch.bounds.min, batch.bounds.max)) continue;
-            visibleBatches_.push_back({distanceToBox(detail.eye, batch.bounds.min, batch.bounds.max), &batch});
+        for (const InstancedRenderer::Cluster& cluster : renderer->clusters()) {
+            if (!view.overlapsBox(cluster.bounds.min, cluster.bounds.max)) continue;
+            for (std::uint32_t index : cluster.batches) {
+                const InstancedRenderer::Batch& batch = renderer->batches()[index];
+                if (castersOnly && (!batch.castsShadows || !batch.mesh->castsShadows)) continue;
+                if (!view.overlapsBox(batch.bounds.min, batch.bounds.max)) continue;
+                visibleBatches_.push_back({distanceToBox(detail.eye, batch.bounds.min, batch.bounds.max), &batch});
+            }
         }
     }
     // Nearest first, as within each group below: what stands in front is drawn before what it

@@ -27,9 +27,20 @@ public:
         bool castsShadows = true;
     };
 
+    /// Neighbouring batches with the box around them all, so that a view rules out a whole
+    /// stretch of the city in one look.
+    struct Cluster {
+        MeshRenderer::Bounds bounds;
+        std::vector<std::uint32_t> batches;
+    };
+    /// The side of the square of ground a cluster gathers its batches from, by their middles.
+    static constexpr float clusterSize = 250;
+
     /// Replaces the batches (null for none), each with its bounds fitted (see fitBounds).
-    void setBatches(std::shared_ptr<const std::vector<Batch>> batches) { batches_ = std::move(batches); }
+    void setBatches(std::shared_ptr<const std::vector<Batch>> batches);
     const std::vector<Batch>& batches() const;
+    /// Every batch with copies, in one cluster each.
+    const std::vector<Cluster>& clusters() const { return clusters_; }
 
     /// Works out `batch.bounds` from its mesh and copies.
     static void fitBounds(Batch& batch);
@@ -42,6 +53,7 @@ protected:
 
 private:
     std::shared_ptr<const std::vector<Batch>> batches_;
+    std::vector<Cluster> clusters_;
 };
 
 }  // namespace freerun
