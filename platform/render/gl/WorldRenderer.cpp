@@ -38,8 +38,8 @@ constexpr int shadowUnit = 1;
 // How many times farther than it is a mesh is drawn into the shadow map.
 constexpr float shadowCoarseness = 3;
 // The shadow map's side at each graphics quality, Low to High (High as far as the driver goes).
-// A software renderer pays for every texel it clears, draws and looks up on the CPU: a quarter
-// of Normal's takes a third of its frame.
+// A software renderer clears, draws and looks up every texel on the CPU: with a quarter of
+// Normal's texels, and one look a pixel, the shadows cost it half as much.
 constexpr int shadowMapSizes[] = {1024, 2048, 4096};
 
 // Shared by both passes: the instance's placing rows, and the world position they give.
