@@ -7,7 +7,8 @@
 //   on worker threads, so only the finished frame is what the player waits for.
 // The goal: the game and platform's CPU work under 4 ms a frame. The frames are drawn with the
 // city and, side by side in the same run, with it switched off; and with 256 box traffic cars
-// lined up on the road ahead, to count the draw calls. FREERUN_BENCH_CONTENT names another
+// lined up on the road ahead, to count the draw calls; and with the city at each graphics
+// quality, besides the driver's own default that the other rows take. FREERUN_BENCH_CONTENT names another
 // content folder to measure (the same scenes with other cars, say) in place of the shipped one.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -24,6 +25,7 @@
 
 #include "platform/PlatformComponents.h"
 #include "platform/core/Engine.h"
+#include "platform/render/GraphicsQuality.h"
 #include "platform/render/PictureTaker.h"
 #include "platform/render/gl/ScreenRenderer.h"
 #include "platform/render/gl/WorldRenderer.h"
@@ -76,7 +78,8 @@ std::string contentFolder() {
 }
 
 /// state.range(0): 1 with the city, 0 without; state.range(1): box traffic cars added ahead;
-/// state.range(2): 1 with the sun's shadows, 0 without.
+/// state.range(2): 1 with the sun's shadows, 0 without; state.range(3): the graphics quality,
+/// 0 (Low) to 2 (High), or -1 for the one the GL driver suits.
 void BM_FreeRun6DrawnFrame(benchmark::State& state) {
     ComponentRegistry registry;
     registerPlatformComponents(registry);
@@ -97,6 +100,7 @@ void BM_FreeRun6DrawnFrame(benchmark::State& state) {
         return;
     }
     pictures->screen().world().setShadows(state.range(2) != 0);
+    if (state.range(3) >= 0) GraphicsQuality::choose(engine, static_cast<GraphicsQuality::Level>(state.range(3)));
     const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     std::cerr << "GL_RENDERER: " << renderer << "\n";
     engine.keyboard().setKey("Z", true);
@@ -134,15 +138,20 @@ void BM_FreeRun6DrawnFrame(benchmark::State& state) {
     state.counters["engine_wall_median_ms"] = median(times.engineWall);
     state.counters["draw_issue_cpu_median_ms"] = median(times.drawIssueCpu);
     state.counters["finish_wait_median_ms"] = median(times.finishWait);
+    state.counters["quality"] = static_cast<double>(GraphicsQuality::level(engine));
+    state.counters["shadow_map"] = pictures->screen().world().shadowMapSize();
     state.SetLabel(renderer);
 }
 BENCHMARK(BM_FreeRun6DrawnFrame)
-    ->ArgNames({"city", "traffic", "shadows"})
-    ->Args({0, 0, 1})
-    ->Args({1, 0, 1})
-    ->Args({1, 256, 1})
-    ->Args({0, 0, 0})
-    ->Args({1, 0, 0})
+    ->ArgNames({"city", "traffic", "shadows", "quality"})
+    ->Args({0, 0, 1, -1})
+    ->Args({1, 0, 1, -1})
+    ->Args({1, 256, 1, -1})
+    ->Args({0, 0, 0, -1})
+    ->Args({1, 0, 0, -1})
+    ->Args({1, 0, 1, 0})
+    ->Args({1, 0, 1, 1})
+    ->Args({1, 0, 1, 2})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

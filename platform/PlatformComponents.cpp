@@ -15,6 +15,7 @@
 #include "platform/render/BoxMesh.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ChaseCamera.h"
+#include "platform/render/GraphicsQuality.h"
 #include "platform/render/Light.h"
 #include "platform/render/PictureCamera.h"
 #include "platform/render/MeshRenderer.h"
@@ -67,6 +68,7 @@ void registerPlatformComponents(ComponentRegistry& registry) {
     registry.add<Appear>();
     registry.add<Slider>();
     registry.add<Light>();
+    registry.add<GraphicsQuality>();
     registry.add<Camera>();
     registry.add<PictureCamera>();
     registry.add<ChaseCamera>();

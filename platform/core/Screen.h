@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace freerun {
 
 /// The application's screen settings and the player's place at it, kept across scene changes.
@@ -17,6 +19,12 @@ struct Screen {
     /// Whether the frames are drawn as pictures (in a window, or offscreen); a headless run that
     /// draws none can leave out what is only there to be seen.
     bool drawn = false;
+    /// The graphics quality the frames are drawn at, 0 (Low) to 2 (High), once GraphicsQuality
+    /// has read or chosen it.
+    std::optional<int> graphicsQuality;
+    /// The graphics quality of a player who has chosen none, as the GL driver suits
+    /// (GraphicsQuality::defaultFor): Normal until a renderer is made.
+    int defaultGraphicsQuality = 1;
     /// Set by the game to end the application after the frame that asked.
     bool quitRequested = false;
 };

@@ -67,6 +67,21 @@ TEST_F(DriversScreen, TheUnitIsChosenOnTheSettingTabAndKept) {
     EXPECT_FALSE(field(byPath.at("/HUD/SettingPanel/SpeedRow/Kmh"), "Toggle", "isOn").get<bool>());
 }
 
+TEST_F(DriversScreen, TheGraphicsQualityIsChosenOnTheSettingTabAndKept) {
+    const std::string openTab = R"([{"at": 0.3, "click": "/HUD/SettingTab"})";
+    auto on = [this](const char* level) {
+        return field(byPath.at(std::string("/HUD/SettingPanel/GraphicsRow/") + level), "Toggle", "isOn").get<bool>();
+    };
+    drive("--pref GraphicsQuality=0:int", openTab + "]", 1);
+    EXPECT_TRUE(on("Low"));
+    EXPECT_FALSE(on("Normal"));
+    EXPECT_FALSE(on("High"));
+    drive("", openTab + R"(, {"at": 0.6, "click": "/HUD/SettingPanel/GraphicsRow/High"}])", 1);
+    EXPECT_EQ(prefs["GraphicsQuality"]["value"], 2);
+    EXPECT_TRUE(on("High"));
+    EXPECT_FALSE(on("Low"));
+}
+
 TEST_F(DriversScreen, TheCruiseStateShowsWhileCruiseIsOn) {
     drive("", R"([{"at": 0.3, "toggle": "/HUD/Cruise", "on": true}])", 1);
     EXPECT_TRUE(byPath.at("/HUD/Speedo/Dial/Cruise")["active"].get<bool>());

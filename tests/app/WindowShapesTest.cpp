@@ -69,6 +69,11 @@ public:
     }
 
     Canvas& canvas() { return *engine_->findAll<Canvas>().front(); }
+    /// Turns the toggle at `path` on, as a click does, and lets a frame pass.
+    void turnOn(const std::string& path) {
+        engine_->find(path)->getComponent<Toggle>()->setIsOn(true);
+        engine_->frame(0.02);
+    }
     void resize(const Shape& s) {
         for (Canvas* c : engine_->findAll<Canvas>()) c->setScreenSize(s.width, s.height);
     }
@@ -95,12 +100,9 @@ private:
     std::unique_ptr<Engine> engine_;
 };
 
-class WindowShapes : public ::testing::TestWithParam<const char*> {};
-
-// Every control of every screen stays in the window and clear of the others, from 4:3 to 21:9
-// and in tall windows; the driving screen keeps the middle of the view clear.
-TEST_P(WindowShapes, KeepEveryControlOnScreenAndClearOfTheOthers) {
-    ShippedScene scene(GetParam());
+/// Every control `scene` shows stays in the window and clear of the others at every shape, but
+/// for those at `covered` (under an open panel, which takes their pointers).
+void expectEachClearOfTheOthers(ShippedScene& scene, const std::vector<std::string>& covered = {}) {
     for (const Shape& shape : shapes) {
         scene.resize(shape);
         const Vec2 size = scene.canvas().size();
@@ -111,18 +113,47 @@ TEST_P(WindowShapes, KeepEveryControlOnScreenAndClearOfTheOthers) {
             for (std::size_t j = i + 1; j < controls.size(); ++j) {
                 const Control &a = controls[i], &b = controls[j];
                 if (below(a.path, b.path) || below(b.path, a.path)) continue;
+                if (std::find(covered.begin(), covered.end(), a.path) != covered.end() ||
+                    std::find(covered.begin(), covered.end(), b.path) != covered.end())
+                    continue;
                 EXPECT_FALSE(overlap(a.rect, b.rect)) << shape.name << ": " << a.path << " covers " << b.path;
             }
-        }
-        if (std::string(GetParam()).starts_with("FreeRun")) {
-            const Rect middle{size.x * 0.3f, size.y * 0.3f, size.x * 0.4f, size.y * 0.4f};
-            for (const Control& c : controls)
-                EXPECT_FALSE(overlap(c.rect, middle)) << shape.name << ": " << c.path << " covers the view's middle";
         }
     }
 }
 
+class WindowShapes : public ::testing::TestWithParam<const char*> {};
+
+// Every control of every screen stays in the window and clear of the others, from 4:3 to 21:9
+// and in tall windows; the driving screen keeps the middle of the view clear.
+TEST_P(WindowShapes, KeepEveryControlOnScreenAndClearOfTheOthers) {
+    ShippedScene scene(GetParam());
+    expectEachClearOfTheOthers(scene);
+    if (!std::string(GetParam()).starts_with("FreeRun")) return;
+    for (const Shape& shape : shapes) {
+        scene.resize(shape);
+        const Vec2 size = scene.canvas().size();
+        const Rect middle{size.x * 0.3f, size.y * 0.3f, size.x * 0.4f, size.y * 0.4f};
+        for (const Control& c : scene.controls())
+            EXPECT_FALSE(overlap(c.rect, middle)) << shape.name << ": " << c.path << " covers the view's middle";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, WindowShapes, ::testing::Values("Title", "Select", "FreeRun", "FreeRun6", "FreeRunAI"),
+                         [](const auto& info) { return std::string(info.param); });
+
+class SettingTab : public ::testing::TestWithParam<const char*> {};
+
+// The Setting tab's rows, the Back button under them and the tab bar above keep clear of one
+// another at every shape, the window's height the tightest of them. The panel lies over the
+// driving buttons, which wait under it until the drive goes on.
+TEST_P(SettingTab, KeepsEveryRowClearOfTheOthersAndTheBackButton) {
+    ShippedScene scene(GetParam());
+    scene.turnOn("/HUD/SettingTab");
+    expectEachClearOfTheOthers(scene, {"/HUD/Left", "/HUD/Right", "/HUD/Brake", "/HUD/Accel"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SettingTab, ::testing::Values("FreeRun6", "FreeRunAI"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

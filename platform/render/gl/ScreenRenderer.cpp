@@ -1,9 +1,12 @@
 #include "platform/render/gl/ScreenRenderer.h"
 
+#include <epoxy/gl.h>
+
 #include "platform/core/ActiveComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/render/CanvasDrawList.h"
+#include "platform/render/GraphicsQuality.h"
 #include "platform/render/gl/CameraPictures.h"
 #include "platform/render/gl/CanvasRenderer.h"
 #include "platform/render/gl/WorldRenderer.h"
@@ -17,6 +20,8 @@ ScreenRenderer::ScreenRenderer(Engine& engine)
       canvas_(std::make_unique<CanvasRenderer>()),
       pictures_(std::make_unique<CameraPictures>(engine)) {
     engine.screen().drawn = true;
+    const auto* driver = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    GraphicsQuality::useRenderer(engine, driver ? driver : "");
 }
 
 ScreenRenderer::~ScreenRenderer() = default;

@@ -15,7 +15,7 @@ class WorldRenderer;
 /// The whole picture of a frame: the pictures of picture cameras that are due, the world through
 /// the main camera, then the canvases on top, showing those pictures.
 /// Made, used and destroyed with a GL context current; from then on the engine's screen counts as
-/// drawn.
+/// drawn, and a player who has chosen no graphics quality gets the one that context's driver suits.
 class ScreenRenderer {
 public:
     explicit ScreenRenderer(Engine& engine);

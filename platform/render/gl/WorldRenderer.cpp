@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Frustum.h"
+#include "platform/render/GraphicsQuality.h"
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/WorldLines.h"
@@ -36,6 +37,10 @@ constexpr float shadowDepth = 700;
 constexpr int shadowUnit = 1;
 // How many times farther than it is a mesh is drawn into the shadow map.
 constexpr float shadowCoarseness = 3;
+// The shadow map's side at each graphics quality, Low to High (High as far as the driver goes).
+// A software renderer clears, draws and looks up every texel on the CPU: with a quarter of
+// Normal's texels, and one look a pixel, the shadows cost it half as much.
+constexpr int shadowMapSizes[] = {1024, 2048, 4096};
 
 // Shared by both passes: the instance's placing rows, and the world position they give.
 constexpr const char* placing = R"(
@@ -108,6 +113,7 @@ uniform bool onRoad;
 uniform bool shadowsOn;
 uniform sampler2DShadow shadowMap;
 uniform float shadowTexel;
+uniform bool softShadows;
 in vec3 worldNormal;
 in vec3 baseColor;
 in vec3 glowColor;
@@ -130,6 +136,8 @@ float sunlit() {
     if (!shadowsOn) return 1.0;
     vec3 c = shadowCoordinates;
     if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    // One look blends the four nearest texels already; four looks soften the edge over two.
+    if (!softShadows) return texture(shadowMap, c);
     float d = shadowTexel;
     float s = texture(shadowMap, c + vec3(-d, -d, 0.0)) + texture(shadowMap, c + vec3(d, -d, 0.0)) +
               texture(shadowMap, c + vec3(-d, d, 0.0)) + texture(shadowMap, c + vec3(d, d, 0.0));
@@ -211,6 +219,8 @@ WorldRenderer::~WorldRenderer() {
     if (instanceBuffers_[0]) glDeleteBuffers(2, instanceBuffers_);
 }
 
+int WorldRenderer::shadowMapSize() const { return shadowMap_ ? shadowMap_->size() : 0; }
+
 std::size_t WorldRenderer::uploadedMeshes() const { return meshes_ ? meshes_->size() : 0; }
 
 bool WorldRenderer::complete() const { return !meshes_ || meshes_->complete(); }
@@ -242,6 +252,10 @@ void WorldRenderer::drawView(const Camera* camera, const SkyMaterial& sky, const
         viewList_ = std::make_unique<DrawList>();
         shadowList_ = std::make_unique<DrawList>();
         glGenBuffers(2, instanceBuffers_);
+        GLint largestTexture = 0, largestViewport[2] = {0, 0};
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestTexture);
+        glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largestViewport);
+        largestShadowMap_ = std::min({largestTexture, largestViewport[0], largestViewport[1]});
     }
     meshes_->startDraw(uploads);
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
@@ -290,13 +304,17 @@ void WorldRenderer::upload(const DrawList& list, unsigned buffer) {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-Mat4 WorldRenderer::drawShadowMap(const Light& sun, Vec3 centre, const DrawList::Detail& detail) {
-    if (!shadowMap_) shadowMap_ = std::make_unique<ShadowMap>(shadowMapSize);
+Mat4 WorldRenderer::drawShadowMap(const Light& sun, Vec3 centre, const DrawList::Detail& detail, int size) {
+    if (!shadowMap_ || shadowMap_->size() != size) {
+        // The old map goes first: at High it is 64 MB.
+        shadowMap_.reset();
+        shadowMap_ = std::make_unique<ShadowMap>(size);
+    }
     const Quat rotation = sun.transform().rotation();
     const Vec3 right = rotation * Vec3{1, 0, 0}, up = rotation * Vec3{0, 1, 0}, along = rotation * Vec3{0, 0, 1};
     // The box moves in whole texels across the sunlight, so that shadow edges stand still as
     // the camera moves instead of crawling.
-    const float texel = 2 * shadowReach / static_cast<float>(shadowMapSize);
+    const float texel = 2 * shadowReach / static_cast<float>(size);
     const float x = std::round(Vec3::dot(centre, right) / texel) * texel;
     const float y = std::round(Vec3::dot(centre, up) / texel) * texel;
     const Vec3 snapped = right * x + up * y + along * Vec3::dot(centre, along);
@@ -341,6 +359,8 @@ void WorldRenderer::drawWorld(const Camera& camera, const SkyMaterial& sky, cons
     const Quat eyeRotation = eye.rotation();
 
     const bool shadowsOn = shadows_ && lighting.sun && lighting.toSun.y > 0;
+    const GraphicsQuality::Level quality = GraphicsQuality::level(engine_);
+    const int mapSize = std::min(shadowMapSizes[static_cast<int>(quality)], largestShadowMap_);
     Mat4 shadowMatrix;
     if (shadowsOn) {
         // Centred a little ahead of the camera on the ground's plane, where the car and the road
@@ -350,7 +370,7 @@ void WorldRenderer::drawWorld(const Camera& camera, const SkyMaterial& sky, cons
         // A shadow shows a shape's outline, not its detail: its meshes are read as if farther.
         DrawList::Detail shadowDetail = DrawList::Detail::forView(eyePosition, camera.fieldOfView);
         shadowDetail.distanceScale *= shadowCoarseness;
-        shadowMatrix = drawShadowMap(*lighting.sun, eyePosition + ahead * (shadowReach * 0.55f), shadowDetail);
+        shadowMatrix = drawShadowMap(*lighting.sun, eyePosition + ahead * (shadowReach * 0.55f), shadowDetail, mapSize);
     }
 
     const Frustum frustum(eyePosition, eyeRotation, camera.fieldOfView, aspect, camera.nearClipPlane,
@@ -366,8 +386,10 @@ void WorldRenderer::drawWorld(const Camera& camera, const SkyMaterial& sky, cons
     program.use();
     glUniformMatrix4fv(program.uniform("viewProjection"), 1, GL_FALSE, viewProjection.data());
     glUniformMatrix4fv(program.uniform("shadowMatrix"), 1, GL_FALSE, shadowMatrix.data());
-    glUniform1f(program.uniform("shadowOffset"), 2.5f * shadowReach / static_cast<float>(shadowMapSize));
-    glUniform1f(program.uniform("shadowTexel"), 0.5f / static_cast<float>(shadowMapSize));
+    // The lookup's lift off the surface and the soft edge's spread follow the map's texel.
+    glUniform1f(program.uniform("shadowOffset"), 2.5f * shadowReach / static_cast<float>(mapSize));
+    glUniform1f(program.uniform("shadowTexel"), 0.5f / static_cast<float>(mapSize));
+    glUniform1i(program.uniform("softShadows"), quality == GraphicsQuality::Level::Low ? 0 : 1);
     glUniform1i(program.uniform("shadowsOn"), shadowsOn ? 1 : 0);
     glUniform1i(program.uniform("shadowMap"), shadowUnit);
     if (shadowMap_) shadowMap_->bindTexture(shadowUnit);

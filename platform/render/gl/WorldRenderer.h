@@ -31,7 +31,6 @@ class WorldRenderer {
 public:
     /// How far the shadow map reaches either way around its middle, ahead of the camera.
     static constexpr float shadowReach = 110;
-    static constexpr int shadowMapSize = 2048;
 
     explicit WorldRenderer(Engine& engine);
     ~WorldRenderer();
@@ -54,6 +53,9 @@ public:
     /// Whether the sun casts shadows (on unless switched off).
     void setShadows(bool on) { shadows_ = on; }
     bool shadows() const { return shadows_; }
+    /// The side in texels of the shadow map the sun's shadows were last drawn into, as the
+    /// graphics quality chose it; 0 before the first.
+    int shadowMapSize() const;
     /// How many meshes have buffers on the GPU now.
     std::size_t uploadedMeshes() const;
     /// How many draw calls the last frame's world took, the shadow map's included.
@@ -63,12 +65,15 @@ private:
     struct Lighting;
 
     void drawWorld(const Camera& camera, const SkyMaterial& sky, const Lighting& lighting, float aspect);
-    /// Draws the shadow map around `centre`; returns the matrix from the world to its texels.
-    Mat4 drawShadowMap(const Light& sun, Vec3 centre, const DrawList::Detail& detail);
+    /// Draws the shadow map, `size` texels square, around `centre`; returns the matrix from the
+    /// world to its texels.
+    Mat4 drawShadowMap(const Light& sun, Vec3 centre, const DrawList::Detail& detail, int size);
     void upload(const DrawList& list, unsigned buffer);
 
     Engine& engine_;
     bool shadows_ = true;
+    /// The largest shadow map the driver can make and draw into.
+    int largestShadowMap_ = 0;
     std::size_t drawCalls_ = 0;
     std::unique_ptr<SkyPass> sky_;
     std::unique_ptr<ShaderProgram> meshProgram_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "platform/render/Camera.h"
+#include "platform/render/GraphicsQuality.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/GltfReader.h"
@@ -384,8 +387,13 @@ struct Shadowed {
     double meanAcross = 0;
 };
 
-class ShadowTest : public WorldRendererTest {
+/// At each graphics quality, whose shadow map is of its own size.
+class ShadowTest : public WorldRendererTest, public ::testing::WithParamInterface<GraphicsQuality::Level> {
 protected:
+    void SetUp() override {
+        WorldRendererTest::SetUp();
+        GraphicsQuality::choose(*t.engine, GetParam());
+    }
     Shadowed measure() {
         renderer.setShadows(false);
         const Picture plain = draw();
@@ -412,7 +420,7 @@ protected:
     }
 };
 
-TEST_F(ShadowTest, ASunlitDeckWithNothingOverItShadowsAlmostNoneOfItself) {
+TEST_P(ShadowTest, ASunlitDeckWithNothingOverItShadowsAlmostNoneOfItself) {
     deck();
     // Low and from the side, as at sunset and early morning, where acne shows most.
     for (Vec3 sun : {Vec3{12, 250, 0}, Vec3{8, 80, 0}, Vec3{55, 160, 0}}) {
@@ -424,7 +432,7 @@ TEST_F(ShadowTest, ASunlitDeckWithNothingOverItShadowsAlmostNoneOfItself) {
     }
 }
 
-TEST_F(ShadowTest, ACarOnTheDeckCastsItsShadowAwayFromTheSun) {
+TEST_P(ShadowTest, ACarOnTheDeckCastsItsShadowAwayFromTheSun) {
     deck();
     place(box({2, 1.4f, 4.4f}, red), {0, 0.75f, 4});
     // The sun low in the west (−x): the shadow falls east, to the right of the car in the picture.
@@ -433,6 +441,26 @@ TEST_F(ShadowTest, ACarOnTheDeckCastsItsShadowAwayFromTheSun) {
     EXPECT_GT(s.darker, 40u) << "the car's shadow darkens the deck";
     EXPECT_GT(s.meanAcross, 0.55) << "to the right of the car";
 }
+
+TEST_P(ShadowTest, TheMapIsAsFineAsTheQualityAsksAndTheDriverAllows) {
+    deck();
+    light({40, 30, 0});
+    draw();
+    int largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    const int asked[] = {1024, 2048, 4096};
+    EXPECT_EQ(renderer.shadowMapSize(), std::min(asked[static_cast<int>(GetParam())], largest));
+}
+
+std::string levelName(const ::testing::TestParamInfo<GraphicsQuality::Level>& info) {
+    const char* names[] = {"Low", "Normal", "High"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Qualities, ShadowTest,
+                         ::testing::Values(GraphicsQuality::Level::Low, GraphicsQuality::Level::Normal,
+                                           GraphicsQuality::Level::High),
+                         levelName);
 
 /// A glTF model of one quad facing −z, its rear as a car faces +z: its left half (glTF's +x)
 /// red, its right half blue.
