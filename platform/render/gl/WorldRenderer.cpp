@@ -19,6 +19,7 @@
 #include "platform/render/gl/Mat4.h"
 #include "platform/render/gl/MeshBuffers.h"
 #include "platform/render/gl/MeshCache.h"
+#include "platform/render/gl/OffscreenTarget.h"
 #include "platform/render/gl/ShaderProgram.h"
 #include "platform/render/gl/ShadowMap.h"
 #include "platform/render/gl/SkyPass.h"
@@ -246,6 +247,19 @@ void WorldRenderer::drawView(const Camera* camera, const SkyMaterial& sky, const
     meshes_->startDraw(uploads);
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const bool seesWorld = camera && lensHasExtent(*camera);
+    // A view drawn small goes into a picture of its own size first, and from there over the
+    // whole of the target.
+    const bool scaled = camera && camera->renderScale < 1;
+    GLint target = 0;
+    int viewWidth = width, viewHeight = height;
+    if (scaled) {
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+        viewWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * camera->renderScale)));
+        viewHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * camera->renderScale)));
+        if (!scaledView_ || scaledView_->width() != viewWidth || scaledView_->height() != viewHeight)
+            scaledView_ = std::make_unique<OffscreenTarget>(viewWidth, viewHeight);
+        scaledView_->bind();
+    }
 
     Lighting lighting;
     lighting.sun = sun;
@@ -260,13 +274,17 @@ void WorldRenderer::drawView(const Camera* camera, const SkyMaterial& sky, const
     }
 
     drawCalls_ = 0;
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, viewWidth, viewHeight);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     sky_->draw(sky, camera ? camera->transform().rotation() : Quat{}, seesWorld ? camera->fieldOfView : 60, aspect,
                lighting.toSun, lighting.sunColor);
     if (seesWorld) drawWorld(*camera, sky, lighting, aspect);
     meshes_->releaseGone();
+    if (scaled) {
+        scaledView_->stretchOnto(static_cast<unsigned>(target), width, height);
+        glViewport(0, 0, width, height);
+    }
     // Whatever draws next (the interface) starts from GL's defaults.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -290,13 +308,13 @@ void WorldRenderer::upload(const DrawList& list, unsigned buffer) {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-Mat4 WorldRenderer::drawShadowMap(const Light& sun, Vec3 centre, const DrawList::Detail& detail) {
-    if (!shadowMap_) shadowMap_ = std::make_unique<ShadowMap>(shadowMapSize);
+Mat4 WorldRenderer::drawShadowMap(const Light& sun, Vec3 centre, const DrawList::Detail& detail, int size) {
+    if (!shadowMap_ || shadowMap_->size() != size) shadowMap_ = std::make_unique<ShadowMap>(size);
     const Quat rotation = sun.transform().rotation();
     const Vec3 right = rotation * Vec3{1, 0, 0}, up = rotation * Vec3{0, 1, 0}, along = rotation * Vec3{0, 0, 1};
     // The box moves in whole texels across the sunlight, so that shadow edges stand still as
     // the camera moves instead of crawling.
-    const float texel = 2 * shadowReach / static_cast<float>(shadowMapSize);
+    const float texel = 2 * shadowReach / static_cast<float>(size);
     const float x = std::round(Vec3::dot(centre, right) / texel) * texel;
     const float y = std::round(Vec3::dot(centre, up) / texel) * texel;
     const Vec3 snapped = right * x + up * y + along * Vec3::dot(centre, along);
@@ -341,6 +359,7 @@ void WorldRenderer::drawWorld(const Camera& camera, const SkyMaterial& sky, cons
     const Quat eyeRotation = eye.rotation();
 
     const bool shadowsOn = shadows_ && lighting.sun && lighting.toSun.y > 0;
+    const int shadowSize = camera.shadowMapSize > 0 ? camera.shadowMapSize : shadowMapSize;
     Mat4 shadowMatrix;
     if (shadowsOn) {
         // Centred a little ahead of the camera on the ground's plane, where the car and the road
@@ -348,9 +367,9 @@ void WorldRenderer::drawWorld(const Camera& camera, const SkyMaterial& sky, cons
         Vec3 ahead{eyeForward.x, 0, eyeForward.z};
         ahead = ahead.magnitude() > 1e-3f ? ahead.normalized() : Vec3{0, 0, 1};
         // A shadow shows a shape's outline, not its detail: its meshes are read as if farther.
-        DrawList::Detail shadowDetail = DrawList::Detail::forView(eyePosition, camera.fieldOfView);
+        DrawList::Detail shadowDetail = DrawList::Detail::forView(eyePosition, camera.fieldOfView, camera.renderScale);
         shadowDetail.distanceScale *= shadowCoarseness;
-        shadowMatrix = drawShadowMap(*lighting.sun, eyePosition + ahead * (shadowReach * 0.55f), shadowDetail);
+        shadowMatrix = drawShadowMap(*lighting.sun, eyePosition + ahead * (shadowReach * 0.55f), shadowDetail, shadowSize);
     }
 
     const Frustum frustum(eyePosition, eyeRotation, camera.fieldOfView, aspect, camera.nearClipPlane,
@@ -359,15 +378,15 @@ void WorldRenderer::drawWorld(const Camera& camera, const SkyMaterial& sky, cons
         Mat4::perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane) *
         Mat4::view(eyePosition, eyeRotation);
     viewList_->gather(engine_, frustum, engine_.time().stepShare(), false,
-                      DrawList::Detail::forView(eyePosition, camera.fieldOfView));
+                      DrawList::Detail::forView(eyePosition, camera.fieldOfView, camera.renderScale));
     upload(*viewList_, instanceBuffers_[0]);
 
     const ShaderProgram& program = *meshProgram_;
     program.use();
     glUniformMatrix4fv(program.uniform("viewProjection"), 1, GL_FALSE, viewProjection.data());
     glUniformMatrix4fv(program.uniform("shadowMatrix"), 1, GL_FALSE, shadowMatrix.data());
-    glUniform1f(program.uniform("shadowOffset"), 2.5f * shadowReach / static_cast<float>(shadowMapSize));
-    glUniform1f(program.uniform("shadowTexel"), 0.5f / static_cast<float>(shadowMapSize));
+    glUniform1f(program.uniform("shadowOffset"), 2.5f * shadowReach / static_cast<float>(shadowSize));
+    glUniform1f(program.uniform("shadowTexel"), 0.5f / static_cast<float>(shadowSize));
     glUniform1i(program.uniform("shadowsOn"), shadowsOn ? 1 : 0);
     glUniform1i(program.uniform("shadowMap"), shadowUnit);
     if (shadowMap_) shadowMap_->bindTexture(shadowUnit);

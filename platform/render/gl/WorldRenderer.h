@@ -15,6 +15,7 @@ class Light;
 class LinePass;
 class Mat4;
 class MeshCache;
+class OffscreenTarget;
 class ShaderProgram;
 class ShadowMap;
 class SkyPass;
@@ -31,6 +32,7 @@ class WorldRenderer {
 public:
     /// How far the shadow map reaches either way around its middle, ahead of the camera.
     static constexpr float shadowReach = 110;
+    /// The shadow map's texels square, for a camera that names none of its own.
     static constexpr int shadowMapSize = 2048;
 
     explicit WorldRenderer(Engine& engine);
@@ -38,9 +40,10 @@ public:
     WorldRenderer(const WorldRenderer&) = delete;
     WorldRenderer& operator=(const WorldRenderer&) = delete;
 
-    /// Draws into the current context's bound framebuffer, `width` × `height` pixels; nothing
-    /// for an empty size. Without a main camera only the sky is drawn. Meshes it has not drawn
-    /// before go up to the GPU as `uploads` says; one still waiting is left out (see complete).
+    /// Draws into the current context's bound framebuffer, `width` × `height` pixels (through a
+    /// camera with a render scale below 1, drawn smaller and stretched over them); nothing for an
+    /// empty size. Without a main camera only the sky is drawn. Meshes it has not drawn before go
+    /// up to the GPU as `uploads` says; one still waiting is left out (see complete).
     /// Throws std::runtime_error if the shaders cannot be built.
     void draw(int width, int height, Uploads uploads = Uploads::WithinBudget);
     /// The same through `camera` (none: the sky alone), under `sky`, lit by `sun` (none: the
@@ -63,8 +66,9 @@ private:
     struct Lighting;
 
     void drawWorld(const Camera& camera, const SkyMaterial& sky, const Lighting& lighting, float aspect);
-    /// Draws the shadow map around `centre`; returns the matrix from the world to its texels.
-    Mat4 drawShadowMap(const Light& sun, Vec3 centre, const DrawList::Detail& detail);
+    /// Draws the shadow map, `size` texels square, around `centre`; returns the matrix from the
+    /// world to its texels.
+    Mat4 drawShadowMap(const Light& sun, Vec3 centre, const DrawList::Detail& detail, int size);
     void upload(const DrawList& list, unsigned buffer);
 
     Engine& engine_;
@@ -76,6 +80,7 @@ private:
     std::unique_ptr<MeshCache> meshes_;
     std::unique_ptr<LinePass> lines_;
     std::unique_ptr<ShadowMap> shadowMap_;
+    std::unique_ptr<OffscreenTarget> scaledView_;
     std::unique_ptr<DrawList> viewList_, shadowList_;
     unsigned instanceBuffers_[2] = {0, 0};
 };

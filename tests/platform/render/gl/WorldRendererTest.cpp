@@ -1,3 +1,4 @@
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -195,6 +196,29 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"YawRightLooksAlongX", {0, 90, 0}, {10, 0, 0}, 0.5f, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(WorldRendererTest, AViewDrawnAtHalfScaleFillsThePictureAsTheFullOneDoes) {
+    const SkyMaterial sky{"Test", {0.1f, 0.2f, 0.9f, 1}, {0.9f, 0.9f, 0.8f, 1}, {0.2f, 0.6f, 0.1f, 1}};
+    t.engine->activeScene()->setSky(&sky);
+    Camera& c = camera({}, {0, 20, 0});
+    place(box({2, 2, 2}, red), {5, 0, 10});
+    const Picture full = draw();
+    c.renderScale = 0.5f;
+    // Black beforehand, so a view left in its own picture shows as such.
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const Picture half = draw();
+    int differing = 0;
+    for (int y = 0; y < GlTestContext::height; ++y)
+        for (int x = 0; x < GlTestContext::width; ++x) {
+            const float across = (x + 0.5f) / GlTestContext::width, down = (y + 0.5f) / GlTestContext::height;
+            differing += distance(full.at(across, down), half.at(across, down)) > 60;
+        }
+    // Only the box's and the horizon's edges may differ, softened by the stretch.
+    EXPECT_LT(differing, GlTestContext::width * GlTestContext::height / 10);
+    for (auto [across, down] : {std::pair{0.02f, 0.02f}, {0.98f, 0.02f}, {0.02f, 0.98f}, {0.98f, 0.98f}})
+        EXPECT_LT(distance(full.at(across, down), half.at(across, down)), 30) << across << ", " << down;
+}
+
 TEST_F(WorldRendererTest, NothingButSkyWithoutAMainCamera) {
     place(box({1, 1, 1}, red), {0, 0, 5});
     Camera& other = camera({}, {}, 1000);
@@ -384,7 +408,14 @@ struct Shadowed {
     double meanAcross = 0;
 };
 
-class ShadowTest : public WorldRendererTest {
+/// How a view takes its shadows: the shadow map's size (0: the renderer's) and the view's scale.
+struct ShadowCase {
+    const char* name;
+    int shadowMapSize;
+    float renderScale;
+};
+
+class ShadowTest : public WorldRendererTest, public ::testing::WithParamInterface<ShadowCase> {
 protected:
     Shadowed measure() {
         renderer.setShadows(false);
@@ -407,12 +438,14 @@ protected:
 
     /// A deck 60 m wide and 160 m long with its top at y = 0, the camera 5 m over it looking along it.
     void deck() {
-        camera({0, 5, -10}, {12, 0, 0});
+        Camera& c = camera({0, 5, -10}, {12, 0, 0});
+        c.shadowMapSize = GetParam().shadowMapSize;
+        c.renderScale = GetParam().renderScale;
         place(box({60, 1.2f, 160}, {0.5f, 0.5f, 0.5f, 1}), {0, -0.6f, 60});
     }
 };
 
-TEST_F(ShadowTest, ASunlitDeckWithNothingOverItShadowsAlmostNoneOfItself) {
+TEST_P(ShadowTest, ASunlitDeckWithNothingOverItShadowsAlmostNoneOfItself) {
     deck();
     // Low and from the side, as at sunset and early morning, where acne shows most.
     for (Vec3 sun : {Vec3{12, 250, 0}, Vec3{8, 80, 0}, Vec3{55, 160, 0}}) {
@@ -424,7 +457,7 @@ TEST_F(ShadowTest, ASunlitDeckWithNothingOverItShadowsAlmostNoneOfItself) {
     }
 }
 
-TEST_F(ShadowTest, ACarOnTheDeckCastsItsShadowAwayFromTheSun) {
+TEST_P(ShadowTest, ACarOnTheDeckCastsItsShadowAwayFromTheSun) {
     deck();
     place(box({2, 1.4f, 4.4f}, red), {0, 0.75f, 4});
     // The sun low in the west (−x): the shadow falls east, to the right of the car in the picture.
@@ -433,6 +466,11 @@ TEST_F(ShadowTest, ACarOnTheDeckCastsItsShadowAwayFromTheSun) {
     EXPECT_GT(s.darker, 40u) << "the car's shadow darkens the deck";
     EXPECT_GT(s.meanAcross, 0.55) << "to the right of the car";
 }
+
+INSTANTIATE_TEST_SUITE_P(Views, ShadowTest,
+                         ::testing::Values(ShadowCase{"TheRenderersMap", 0, 1}, ShadowCase{"ASmallerMap", 512, 1},
+                                           ShadowCase{"AHalfScaleView", 0, 0.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 /// A glTF model of one quad facing −z, its rear as a car faces +z: its left half (glTF's +x)
 /// red, its right half blue.
