@@ -10,7 +10,9 @@ const FieldTable& Camera::fields() {
     static const FieldTable table = FieldTable::of<Camera>("Camera", [](auto& t) {
         t.field("fieldOfView", &Camera::fieldOfView).range(1, 179)
             .field("nearClipPlane", &Camera::nearClipPlane).range(0.001, 1000)
-            .field("farClipPlane", &Camera::farClipPlane).range(0.01, 2 * limits::worldExtent);
+            .field("farClipPlane", &Camera::farClipPlane).range(0.01, 2 * limits::worldExtent)
+            .field("renderScale", &Camera::renderScale).range(0.1, 1)
+            .field("shadowMapSize", &Camera::shadowMapSize).range(0, 8192);
     });
     return table;
 }

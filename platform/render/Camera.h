@@ -16,6 +16,12 @@ public:
     float fieldOfView = 60;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
+    /// The share of its picture's width and height the view is drawn at, then stretched over the
+    /// whole picture: fewer pixels to shade for a view that only stands behind something, such as
+    /// a menu's moving backdrop. What is drawn over the view (the interface) stays at full size.
+    float renderScale = 1;
+    /// The sun's shadow map's texels square for this view; 0 leaves it to the graphics quality.
+    int shadowMapSize = 0;
 
     /// The first active camera on an object tagged "MainCamera" in the open scenes, or null.
     static Camera* main(Engine& engine);

@@ -44,9 +44,9 @@ float distanceToBox(Vec3 eye, Vec3 min, Vec3 max) {
 
 }  // namespace
 
-DrawList::Detail DrawList::Detail::forView(Vec3 eye, float fieldOfView) {
+DrawList::Detail DrawList::Detail::forView(Vec3 eye, float fieldOfView, float renderScale) {
     const float halfAngle = std::clamp(fieldOfView, 1.0f, 179.0f) * std::numbers::pi_v<float> / 360;
-    return {eye, std::tan(halfAngle) / std::tan(std::numbers::pi_v<float> / 6)};
+    return {eye, std::tan(halfAngle) / std::tan(std::numbers::pi_v<float> / 6) / std::clamp(renderScale, 0.01f, 1.0f)};
 }
 
 void DrawList::gather(Engine& engine, const Frustum& view, float stepShare, bool castersOnly, const Detail& detail) {

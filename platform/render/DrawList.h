@@ -36,12 +36,14 @@ public:
     /// How finely a view draws: a renderer's distance from `eye` (a batch's: from the nearest point
     /// of its box) times `distanceScale` is the distance its mesh's coarser chain is read at
     /// (Mesh::coarserFrom); a mesh without triangles there is not drawn. 1 for a view 60° high;
-    /// a narrower one, which shows far things larger, scales by less (see forView).
+    /// a narrower one, which shows far things larger, scales by less, and one drawn at fewer
+    /// pixels, which shows them smaller, by more (see forView).
     struct Detail {
         Vec3 eye;
         float distanceScale = 1;
-        /// For a view from `eye` `fieldOfView` degrees high.
-        static Detail forView(Vec3 eye, float fieldOfView);
+        /// For a view from `eye` `fieldOfView` degrees high, drawn at `renderScale` of its
+        /// picture's size (see Camera::renderScale).
+        static Detail forView(Vec3 eye, float fieldOfView, float renderScale = 1);
     };
 
     /// Gathers what `view` may see, objects drawn `stepShare` of the way between their last two

@@ -14,6 +14,9 @@ public:
 
     /// Draws and reads go here from now on.
     void bind();
+    /// Stretches its colour over the bottom-left `width` × `height` pixels of `framebuffer`,
+    /// filtered linearly, and leaves that framebuffer bound for draws and reads.
+    void stretchOnto(unsigned framebuffer, int width, int height) const;
     int width() const { return width_; }
     int height() const { return height_; }
 

@@ -20,6 +20,7 @@
 #include "platform/render/gl/Mat4.h"
 #include "platform/render/gl/MeshBuffers.h"
 #include "platform/render/gl/MeshCache.h"
+#include "platform/render/gl/OffscreenTarget.h"
 #include "platform/render/gl/ShaderProgram.h"
 #include "platform/render/gl/ShadowMap.h"
 #include "platform/render/gl/SkyPass.h"
@@ -260,6 +261,19 @@ void WorldRenderer::drawView(const Camera* camera, const SkyMaterial& sky, const
     meshes_->startDraw(uploads);
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const bool seesWorld = camera && lensHasExtent(*camera);
+    // A view drawn small goes into a picture of its own size first, and from there over the
+    // whole of the target.
+    const bool scaled = camera && camera->renderScale < 1;
+    GLint target = 0;
+    int viewWidth = width, viewHeight = height;
+    if (scaled) {
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+        viewWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * camera->renderScale)));
+        viewHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * camera->renderScale)));
+        if (!scaledView_ || scaledView_->width() != viewWidth || scaledView_->height() != viewHeight)
+            scaledView_ = std::make_unique<OffscreenTarget>(viewWidth, viewHeight);
+        scaledView_->bind();
+    }
 
     Lighting lighting;
     lighting.sun = sun;
@@ -274,13 +288,17 @@ void WorldRenderer::drawView(const Camera* camera, const SkyMaterial& sky, const
     }
 
     drawCalls_ = 0;
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, viewWidth, viewHeight);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     sky_->draw(sky, camera ? camera->transform().rotation() : Quat{}, seesWorld ? camera->fieldOfView : 60, aspect,
                lighting.toSun, lighting.sunColor);
     if (seesWorld) drawWorld(*camera, sky, lighting, aspect);
     meshes_->releaseGone();
+    if (scaled) {
+        scaledView_->stretchOnto(static_cast<unsigned>(target), width, height);
+        glViewport(0, 0, width, height);
+    }
     // Whatever draws next (the interface) starts from GL's defaults.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -360,7 +378,9 @@ void WorldRenderer::drawWorld(const Camera& camera, const SkyMaterial& sky, cons
 
     const bool shadowsOn = shadows_ && lighting.sun && lighting.toSun.y > 0;
     const GraphicsQuality::Level quality = GraphicsQuality::level(engine_);
-    const int mapSize = std::min(shadowMapSizes[static_cast<int>(quality)], largestShadowMap_);
+    // A camera may name a map of its own (the title's backdrop takes a small one).
+    const int mapSize = std::min(camera.shadowMapSize > 0 ? camera.shadowMapSize : shadowMapSizes[static_cast<int>(quality)],
+                                 largestShadowMap_);
     Mat4 shadowMatrix;
     if (shadowsOn) {
         // Centred a little ahead of the camera on the ground's plane, where the car and the road
@@ -368,7 +388,7 @@ void WorldRenderer::drawWorld(const Camera& camera, const SkyMaterial& sky, cons
         Vec3 ahead{eyeForward.x, 0, eyeForward.z};
         ahead = ahead.magnitude() > 1e-3f ? ahead.normalized() : Vec3{0, 0, 1};
         // A shadow shows a shape's outline, not its detail: its meshes are read as if farther.
-        DrawList::Detail shadowDetail = DrawList::Detail::forView(eyePosition, camera.fieldOfView);
+        DrawList::Detail shadowDetail = DrawList::Detail::forView(eyePosition, camera.fieldOfView, camera.renderScale);
         shadowDetail.distanceScale *= shadowCoarseness;
         shadowMatrix = drawShadowMap(*lighting.sun, eyePosition + ahead * (shadowReach * 0.55f), shadowDetail, mapSize);
     }
@@ -379,7 +399,7 @@ void WorldRenderer::drawWorld(const Camera& camera, const SkyMaterial& sky, cons
         Mat4::perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane) *
         Mat4::view(eyePosition, eyeRotation);
     viewList_->gather(engine_, frustum, engine_.time().stepShare(), false,
-                      DrawList::Detail::forView(eyePosition, camera.fieldOfView));
+                      DrawList::Detail::forView(eyePosition, camera.fieldOfView, camera.renderScale));
     upload(*viewList_, instanceBuffers_[0]);
 
     const ShaderProgram& program = *meshProgram_;

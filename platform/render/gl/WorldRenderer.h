@@ -15,6 +15,7 @@ class Light;
 class LinePass;
 class Mat4;
 class MeshCache;
+class OffscreenTarget;
 class ShaderProgram;
 class ShadowMap;
 class SkyPass;
@@ -37,9 +38,10 @@ public:
     WorldRenderer(const WorldRenderer&) = delete;
     WorldRenderer& operator=(const WorldRenderer&) = delete;
 
-    /// Draws into the current context's bound framebuffer, `width` × `height` pixels; nothing
-    /// for an empty size. Without a main camera only the sky is drawn. Meshes it has not drawn
-    /// before go up to the GPU as `uploads` says; one still waiting is left out (see complete).
+    /// Draws into the current context's bound framebuffer, `width` × `height` pixels (through a
+    /// camera with a render scale below 1, drawn smaller and stretched over them); nothing for an
+    /// empty size. Without a main camera only the sky is drawn. Meshes it has not drawn before go
+    /// up to the GPU as `uploads` says; one still waiting is left out (see complete).
     /// Throws std::runtime_error if the shaders cannot be built.
     void draw(int width, int height, Uploads uploads = Uploads::WithinBudget);
     /// The same through `camera` (none: the sky alone), under `sky`, lit by `sun` (none: the
@@ -81,6 +83,7 @@ private:
     std::unique_ptr<MeshCache> meshes_;
     std::unique_ptr<LinePass> lines_;
     std::unique_ptr<ShadowMap> shadowMap_;
+    std::unique_ptr<OffscreenTarget> scaledView_;
     std::unique_ptr<DrawList> viewList_, shadowList_;
     unsigned instanceBuffers_[2] = {0, 0};
 };

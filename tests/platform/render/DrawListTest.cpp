@@ -27,6 +27,7 @@ struct DetailCase {
     float fieldOfView;
     /// Triangles of the mesh drawn: 1000 near, 100 from 40 m, 10 from 120 m (at 60°).
     std::size_t drawn;
+    float renderScale = 1;
 };
 
 class DrawListDetail : public ::testing::TestWithParam<DetailCase> {};
@@ -38,7 +39,7 @@ TEST_P(DrawListDetail, EachRendererIsDrawnAsFinelyAsItsDistanceAndTheViewAsk) {
     TestEngine::add<MeshRenderer>(box).setMesh(near);
     DrawList list;
     const Frustum everything = Frustum::box({}, {}, {1000, 1000, 1000});
-    list.gather(*t.engine, everything, 1, false, DrawList::Detail::forView({}, GetParam().fieldOfView));
+    list.gather(*t.engine, everything, 1, false, DrawList::Detail::forView({}, GetParam().fieldOfView, GetParam().renderScale));
     ASSERT_EQ(list.groups().size(), 1u);
     EXPECT_EQ(list.groups().front().mesh->indices.size(), GetParam().drawn * 3);
 }
@@ -50,7 +51,10 @@ INSTANTIATE_TEST_SUITE_P(Distances, DrawListDetail, ::testing::Values(
     DetailCase{"Farthest", 500, 60, 10},
     // A view half as wide shows a car at 60 m as large as the usual one at about 29 m.
     DetailCase{"ZoomedInSeesDetailFarther", 60, 30, 1000},
-    DetailCase{"WideViewGoesCoarserSooner", 30, 100, 100}),
+    DetailCase{"WideViewGoesCoarserSooner", 30, 100, 100},
+    // Drawn at half the pixels, a car at 25 m is as small as the usual one at 50 m.
+    DetailCase{"HalfScaleViewGoesCoarserAtHalfTheDistance", 25, 60, 100, 0.5f},
+    DetailCase{"HalfScaleViewKeepsDetailNearer", 19, 60, 1000, 0.5f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BatchCase {

@@ -198,6 +198,29 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"YawRightLooksAlongX", {0, 90, 0}, {10, 0, 0}, 0.5f, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(WorldRendererTest, AViewDrawnAtHalfScaleFillsThePictureAsTheFullOneDoes) {
+    const SkyMaterial sky{"Test", {0.1f, 0.2f, 0.9f, 1}, {0.9f, 0.9f, 0.8f, 1}, {0.2f, 0.6f, 0.1f, 1}};
+    t.engine->activeScene()->setSky(&sky);
+    Camera& c = camera({}, {0, 20, 0});
+    place(box({2, 2, 2}, red), {5, 0, 10});
+    const Picture full = draw();
+    c.renderScale = 0.5f;
+    // Black beforehand, so a view left in its own picture shows as such.
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const Picture half = draw();
+    int differing = 0;
+    for (int y = 0; y < GlTestContext::height; ++y)
+        for (int x = 0; x < GlTestContext::width; ++x) {
+            const float across = (x + 0.5f) / GlTestContext::width, down = (y + 0.5f) / GlTestContext::height;
+            differing += distance(full.at(across, down), half.at(across, down)) > 60;
+        }
+    // Only the box's and the horizon's edges may differ, softened by the stretch.
+    EXPECT_LT(differing, GlTestContext::width * GlTestContext::height / 10);
+    for (auto [across, down] : {std::pair{0.02f, 0.02f}, {0.98f, 0.02f}, {0.02f, 0.98f}, {0.98f, 0.98f}})
+        EXPECT_LT(distance(full.at(across, down), half.at(across, down)), 30) << across << ", " << down;
+}
+
 TEST_F(WorldRendererTest, NothingButSkyWithoutAMainCamera) {
     place(box({1, 1, 1}, red), {0, 0, 5});
     Camera& other = camera({}, {}, 1000);
@@ -387,12 +410,20 @@ struct Shadowed {
     double meanAcross = 0;
 };
 
-/// At each graphics quality, whose shadow map is of its own size.
-class ShadowTest : public WorldRendererTest, public ::testing::WithParamInterface<GraphicsQuality::Level> {
+/// How a view takes its shadows: the graphics quality, whose shadow map is of its own size, a
+/// map the camera names (0: none) and the view's scale.
+struct ShadowCase {
+    const char* name;
+    GraphicsQuality::Level quality;
+    int shadowMapSize;
+    float renderScale;
+};
+
+class ShadowTest : public WorldRendererTest, public ::testing::WithParamInterface<ShadowCase> {
 protected:
     void SetUp() override {
         WorldRendererTest::SetUp();
-        GraphicsQuality::choose(*t.engine, GetParam());
+        GraphicsQuality::choose(*t.engine, GetParam().quality);
     }
     Shadowed measure() {
         renderer.setShadows(false);
@@ -415,7 +446,9 @@ protected:
 
     /// A deck 60 m wide and 160 m long with its top at y = 0, the camera 5 m over it looking along it.
     void deck() {
-        camera({0, 5, -10}, {12, 0, 0});
+        Camera& c = camera({0, 5, -10}, {12, 0, 0});
+        c.shadowMapSize = GetParam().shadowMapSize;
+        c.renderScale = GetParam().renderScale;
         place(box({60, 1.2f, 160}, {0.5f, 0.5f, 0.5f, 1}), {0, -0.6f, 60});
     }
 };
@@ -442,25 +475,24 @@ TEST_P(ShadowTest, ACarOnTheDeckCastsItsShadowAwayFromTheSun) {
     EXPECT_GT(s.meanAcross, 0.55) << "to the right of the car";
 }
 
-TEST_P(ShadowTest, TheMapIsAsFineAsTheQualityAsksAndTheDriverAllows) {
+TEST_P(ShadowTest, TheMapIsAsFineAsTheQualityOrTheCameraAsksAndTheDriverAllows) {
     deck();
     light({40, 30, 0});
     draw();
     int largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
-    const int asked[] = {1024, 2048, 4096};
-    EXPECT_EQ(renderer.shadowMapSize(), std::min(asked[static_cast<int>(GetParam())], largest));
+    const int byQuality[] = {1024, 2048, 4096};
+    const int asked = GetParam().shadowMapSize > 0 ? GetParam().shadowMapSize : byQuality[static_cast<int>(GetParam().quality)];
+    EXPECT_EQ(renderer.shadowMapSize(), std::min(asked, largest));
 }
 
-std::string levelName(const ::testing::TestParamInfo<GraphicsQuality::Level>& info) {
-    const char* names[] = {"Low", "Normal", "High"};
-    return names[static_cast<int>(info.param)];
-}
-
-INSTANTIATE_TEST_SUITE_P(Qualities, ShadowTest,
-                         ::testing::Values(GraphicsQuality::Level::Low, GraphicsQuality::Level::Normal,
-                                           GraphicsQuality::Level::High),
-                         levelName);
+INSTANTIATE_TEST_SUITE_P(Views, ShadowTest,
+                         ::testing::Values(ShadowCase{"Low", GraphicsQuality::Level::Low, 0, 1},
+                                           ShadowCase{"Normal", GraphicsQuality::Level::Normal, 0, 1},
+                                           ShadowCase{"High", GraphicsQuality::Level::High, 0, 1},
+                                           ShadowCase{"ACamerasSmallerMap", GraphicsQuality::Level::Normal, 512, 1},
+                                           ShadowCase{"AHalfScaleView", GraphicsQuality::Level::Low, 0, 0.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 /// A glTF model of one quad facing −z, its rear as a car faces +z: its left half (glTF's +x)
 /// red, its right half blue.
