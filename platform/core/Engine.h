@@ -17,6 +17,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneReclaimer.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Keyboard.h"
 #include "platform/store/SaveStore.h"
@@ -64,12 +65,14 @@ public:
     template <class S>
     S& system();
 
-    /// Closes every open scene (its objects get their disabled and destroyed hooks) and opens
-    /// `scene`, activating its active objects in hierarchy order.
+    /// Closes every open scene (its objects get their disabled and destroyed hooks, and are
+    /// freed on a worker) and opens `scene`, activating its active objects in hierarchy order.
     Scene& openScene(std::unique_ptr<Scene> scene);
     /// Closes the open scene `name`; false if none is open by that name.
     bool closeScene(const std::string& name);
     const std::vector<std::unique_ptr<Scene>>& openScenes() const { return scenes_; }
+    /// Returns once the objects of every scene closed so far are freed.
+    void waitForClosedScenes() { reclaimer_.wait(); }
     /// The scene that new objects join: the one opened last, or null.
     Scene* activeScene() const { return scenes_.empty() ? nullptr : scenes_.back().get(); }
 
@@ -131,6 +134,8 @@ private:
     std::uint64_t passVersion_ = 0;
     std::uint64_t sceneEpoch_ = 0;
     std::unique_ptr<SceneLoader> loader_;
+    // Last, so that it goes first: the scenes it still frees may need the rest of the engine.
+    SceneReclaimer reclaimer_;
 };
 
 template <class S>
