@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/audio/AudioMixer.h"
@@ -126,6 +128,7 @@ private:
     RoutineScheduler routines_{time_};
     std::vector<EngineSystem*> systems_;
     std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
+    std::unordered_map<std::type_index, EngineSystem*> systemsMade_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<Ref<GameObject>> removals_;
     std::vector<Ref<Component>> pendingStarts_;
@@ -140,11 +143,16 @@ private:
 
 template <class S>
 S& Engine::system() {
+    // Asked for by every renderer, collider and body as it comes and goes (thousands when a scene
+    // opens or closes): a system made as S is found in one look, not by a cast tried on each.
+    if (auto found = systemsMade_.find(std::type_index(typeid(S))); found != systemsMade_.end())
+        return static_cast<S&>(*found->second);
     for (auto& owned : ownedSystems_)
         if (auto* s = dynamic_cast<S*>(owned.get())) return *s;
     auto made = std::make_unique<S>(*this);
     S& s = *made;
     ownedSystems_.push_back(std::move(made));
+    systemsMade_.emplace(std::type_index(typeid(S)), &s);
     addSystem(s);
     return s;
 }
