@@ -169,7 +169,8 @@ void Engine::removeScene(std::unique_ptr<Scene>& scene) {
     for (auto& root : scene->roots()) Lifecycle::markDestroyed(*root);
     for (auto& root : scene->roots()) Lifecycle::remove(*root);
     scene->open_ = false;
-    scene.reset();
+    for (auto& root : scene->roots()) Lifecycle::endReferences(*root);
+    reclaimer_.reclaim(std::move(scene));
 }
 
 Scene& Engine::openScene(std::unique_ptr<Scene> scene) {

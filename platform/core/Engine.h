@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/audio/AudioMixer.h"
@@ -17,6 +19,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneReclaimer.h"
 #include "platform/core/Screen.h"
 #include "platform/input/Keyboard.h"
 #include "platform/store/SaveStore.h"
@@ -64,12 +67,14 @@ public:
     template <class S>
     S& system();
 
-    /// Closes every open scene (its objects get their disabled and destroyed hooks) and opens
-    /// `scene`, activating its active objects in hierarchy order.
+    /// Closes every open scene (its objects get their disabled and destroyed hooks, and are
+    /// freed on a worker) and opens `scene`, activating its active objects in hierarchy order.
     Scene& openScene(std::unique_ptr<Scene> scene);
     /// Closes the open scene `name`; false if none is open by that name.
     bool closeScene(const std::string& name);
     const std::vector<std::unique_ptr<Scene>>& openScenes() const { return scenes_; }
+    /// Returns once the objects of every scene closed so far are freed.
+    void waitForClosedScenes() { reclaimer_.wait(); }
     /// The scene that new objects join: the one opened last, or null.
     Scene* activeScene() const { return scenes_.empty() ? nullptr : scenes_.back().get(); }
 
@@ -123,6 +128,7 @@ private:
     RoutineScheduler routines_{time_};
     std::vector<EngineSystem*> systems_;
     std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
+    std::unordered_map<std::type_index, EngineSystem*> systemsMade_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<Ref<GameObject>> removals_;
     std::vector<Ref<Component>> pendingStarts_;
@@ -131,15 +137,22 @@ private:
     std::uint64_t passVersion_ = 0;
     std::uint64_t sceneEpoch_ = 0;
     std::unique_ptr<SceneLoader> loader_;
+    // Last, so that it goes first: the scenes it still frees may need the rest of the engine.
+    SceneReclaimer reclaimer_;
 };
 
 template <class S>
 S& Engine::system() {
+    // Asked for by every renderer, collider and body as it comes and goes (thousands when a scene
+    // opens or closes): a system made as S is found in one look, not by a cast tried on each.
+    if (auto found = systemsMade_.find(std::type_index(typeid(S))); found != systemsMade_.end())
+        return static_cast<S&>(*found->second);
     for (auto& owned : ownedSystems_)
         if (auto* s = dynamic_cast<S*>(owned.get())) return *s;
     auto made = std::make_unique<S>(*this);
     S& s = *made;
     ownedSystems_.push_back(std::move(made));
+    systemsMade_.emplace(std::type_index(typeid(S)), &s);
     addSystem(s);
     return s;
 }

@@ -73,6 +73,12 @@ void Lifecycle::markDestroyed(GameObject& object) {
     for (auto& child : object.children_) markDestroyed(*child);
 }
 
+void Lifecycle::endReferences(GameObject& object) {
+    object.token_.reset();
+    for (auto& c : object.components_) c->token_.reset();
+    for (auto& child : object.children_) endReferences(*child);
+}
+
 void Lifecycle::remove(GameObject& object) {
     deactivate(object);
     destroyedHooks(object);

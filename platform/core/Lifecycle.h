@@ -29,6 +29,9 @@ public:
     static void remove(GameObject& object);
     /// Marks the subtree destroyed so that no more hooks or delayed calls reach it.
     static void markDestroyed(GameObject& object);
+    /// Every reference to the subtree's objects and components reads as none from now on, before
+    /// they are freed (a closed scene is freed on another thread).
+    static void endReferences(GameObject& object);
 
     static bool isStarted(const Component& component);
     static bool isDestroyed(const Component& component);

@@ -63,9 +63,12 @@ void RoutineScheduler::resumeDue() {
 }
 
 void RoutineScheduler::stopAll(const Component& owner) {
+    // Asked of every component of a scene that closes, most of which run no routine: the list is
+    // only swept when one was stopped (the routines of destroyed owners go at the next resume).
+    bool stopped = false;
     for (auto& e : entries_)
-        if (e.owner.get() == &owner) e.stopped = true;
-    if (running_ == 0) sweep();
+        if (!e.stopped && e.owner.get() == &owner) e.stopped = stopped = true;
+    if (stopped && running_ == 0) sweep();
 }
 
 void RoutineScheduler::sweep() {

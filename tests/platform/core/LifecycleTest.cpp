@@ -137,6 +137,29 @@ TEST(References, ReadAsNoneOnlyOnceTheObjectIsRemoved) {
     EXPECT_EQ(t.engine->find("/A"), nullptr);
 }
 
+TEST(References, OfAClosedSceneReadAsNoneAtOnceAndItsObjectsAreFreedAfter) {
+    TestEngine t;
+    Recorder& parent = t.recorder("P");
+    auto child = std::make_unique<GameObject>(*t.engine, "C");
+    auto& c = static_cast<Recorder&>(child->addComponent(std::make_unique<Recorder>()));
+    parent.gameObject().addChild(std::move(child));
+    const std::vector<Ref<GameObject>> objects{&parent.gameObject(), &c.gameObject()};
+    const std::vector<Ref<Recorder>> components{&parent, &c};
+    // Something only the closed scene holds, to see when it is let go of.
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> freed = held;
+    c.onFrameDo = [held](Recorder&) {};
+    held.reset();
+    t.frames(1);
+
+    t.engine->openScene(std::make_unique<Scene>("Next", 1));
+    for (const auto& o : objects) EXPECT_FALSE(o);
+    for (const auto& r : components) EXPECT_FALSE(r);
+    EXPECT_EQ(t.engine->find("/P/C"), nullptr);
+    t.engine->waitForClosedScenes();
+    EXPECT_TRUE(freed.expired());
+}
+
 TEST(References, DestroyingAParentRemovesItsChildren) {
     TestEngine t;
     Recorder& parent = t.recorder("P");
