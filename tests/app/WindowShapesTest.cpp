@@ -77,6 +77,8 @@ public:
     void resize(const Shape& s) {
         for (Canvas* c : engine_->findAll<Canvas>()) c->setScreenSize(s.width, s.height);
     }
+    /// Where the object at `path` stands on its canvas, in canvas units.
+    Rect rectOf(const std::string& path) { return engine_->find(path)->getComponent<RectTransform>()->canvasRect(); }
     /// Every control a pointer can use now, with the part of its rect that shows (a list's
     /// entries scroll behind its mask), in canvas units.
     std::vector<Control> controls() {
@@ -151,6 +153,11 @@ TEST_P(SettingTab, KeepsEveryRowClearOfTheOthersAndTheBackButton) {
     ShippedScene scene(GetParam());
     scene.turnOn("/HUD/SettingTab");
     expectEachClearOfTheOthers(scene, {"/HUD/Left", "/HUD/Right", "/HUD/Brake", "/HUD/Accel"});
+    // Nor does the panel itself lie over the Back button, which it would dim.
+    for (const Shape& shape : shapes) {
+        scene.resize(shape);
+        EXPECT_FALSE(overlap(scene.rectOf("/HUD/SettingPanel"), scene.rectOf("/HUD/BackButton"))) << shape.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SettingTab, ::testing::Values("FreeRun6", "FreeRunAI"),
