@@ -8,8 +8,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/render/InstancedRenderer.h"
-#include "platform/render/Interpolation.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PlacedRenderers.h"
 
 namespace freerun {
 
@@ -49,29 +49,21 @@ DrawList::Detail DrawList::Detail::forView(Vec3 eye, float fieldOfView, float re
     return {eye, std::tan(halfAngle) / std::tan(std::numbers::pi_v<float> / 6) / std::clamp(renderScale, 0.01f, 1.0f)};
 }
 
-void DrawList::gather(Engine& engine, const Frustum& view, float stepShare, bool castersOnly, const Detail& detail) {
+void DrawList::gather(Engine& engine, PlacedRenderers& placed, const Frustum& view, bool castersOnly, const Detail& detail) {
     for (Group& group : groups_) {
         group.instances.clear();
         group.nearest = std::numeric_limits<float>::infinity();
     }
-    for (const MeshRenderer* renderer : ActiveComponents<MeshRenderer>::of(engine).inOrder()) {
-        if (Lifecycle::isDestroyed(*renderer) || !renderer->shown || !renderer->mesh()) continue;
-        if (castersOnly && (renderer->mesh()->decal || !renderer->mesh()->castsShadows)) continue;
-        const MeshRenderer::Bounds& bounds = renderer->worldBounds();
-        if (bounds.empty() || !view.overlapsBox(bounds.min, bounds.max)) continue;
-        const Transform& t = renderer->transform();
-        const BodyPose drawn = Interpolation::poseOf(t, stepShare);
-        const Vec3 scale = t.lossyScale();
-        MeshInstance instance =
-            MeshInstance::placed(drawn.position + drawn.rotation * Vec3::scale(renderer->meshOffset(), scale), drawn.rotation,
-                                 Vec3::scale(renderer->meshScale(), scale));
-        const Color tint = renderer->tint();
-        instance.tint = {tint.r, tint.g, tint.b, renderer->glow};
-        const Color paint = renderer->paint();
-        if (paint.a > 0) instance.paint = {paint.r, paint.g, paint.b, 1};
+    const std::vector<PlacedRenderers::Entry>& entries = placed.entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const PlacedRenderers::Entry& entry = entries[i];
+        if (castersOnly && !entry.casts) continue;
+        const MeshRenderer::Bounds& bounds = entry.bounds;
+        if (!view.overlapsBox(bounds.min, bounds.max)) continue;
         const float distance = ((bounds.min + bounds.max) * 0.5f - detail.eye).magnitude() * detail.distanceScale;
-        const std::shared_ptr<const Mesh>& shown = asSeenFrom(renderer->mesh(), distance);
+        const std::shared_ptr<const Mesh>& shown = asSeenFrom(entry.renderer->mesh(), distance);
         if (shown->indices.empty()) continue;
+        const MeshInstance& instance = placed.instance(i);
         Group& group = groupFor(shown, instance.mirrors());
         group.instances.push_back(instance);
         group.nearest = std::min(group.nearest, distanceToBox(detail.eye, bounds.min, bounds.max));

@@ -16,9 +16,10 @@
 namespace freerun {
 
 class Engine;
+class PlacedRenderers;
 
 /// What one view of the world draws: the copies of each mesh that the view may see, gathered from
-/// every active MeshRenderer (at its drawn pose) and InstancedRenderer batch, so that every mesh
+/// the frame's placed mesh renderers (at their drawn poses) and every InstancedRenderer batch, so that every mesh
 /// is drawn once however many objects share it. Kept from frame to frame so its lists keep their
 /// room. Pure CPU work; the renderer uploads and draws it.
 class DrawList {
@@ -46,11 +47,11 @@ public:
         static Detail forView(Vec3 eye, float fieldOfView, float renderScale = 1);
     };
 
-    /// Gathers what `view` may see, objects drawn `stepShare` of the way between their last two
-    /// physics poses, each mesh as finely as `detail` says. For a shadow map, `castersOnly` leaves
-    /// out what casts no shadow (decals, and meshes and batches that say so). A renderer's paint
-    /// goes with its copy (MeshInstance::paint), so renderers of one mesh share a group in any paint.
-    void gather(Engine& engine, const Frustum& view, float stepShare, bool castersOnly, const Detail& detail);
+    /// Gathers what `view` may see of this frame's `placed` renderers and the engine's instanced
+    /// batches, each mesh as finely as `detail` says. For a shadow map, `castersOnly` leaves out
+    /// what casts no shadow (decals, and meshes and batches that say so). A renderer's paint goes
+    /// with its copy (MeshInstance::paint), so renderers of one mesh share a group in any paint.
+    void gather(Engine& engine, PlacedRenderers& placed, const Frustum& view, bool castersOnly, const Detail& detail);
 
     /// The groups with at least one copy, the one whose nearest copy is nearest first.
     const std::vector<Group>& groups() const { return groups_; }

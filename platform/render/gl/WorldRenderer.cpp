@@ -15,6 +15,7 @@
 #include "platform/render/GraphicsQuality.h"
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/PlacedRenderers.h"
 #include "platform/render/WorldLines.h"
 #include "platform/render/gl/LinePass.h"
 #include "platform/render/gl/Mat4.h"
@@ -252,6 +253,7 @@ void WorldRenderer::drawView(const Camera* camera, const SkyMaterial& sky, const
         lines_ = std::make_unique<LinePass>();
         viewList_ = std::make_unique<DrawList>();
         shadowList_ = std::make_unique<DrawList>();
+        placed_ = std::make_unique<PlacedRenderers>();
         glGenBuffers(2, instanceBuffers_);
         GLint largestTexture = 0, largestViewport[2] = {0, 0};
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largestTexture);
@@ -339,7 +341,7 @@ Mat4 WorldRenderer::drawShadowMap(const Light& sun, Vec3 centre, const DrawList:
     const Vec3 half{shadowReach, shadowReach, shadowDepth};
     const Mat4 lightViewProjection = Mat4::orthographic(half) * Mat4::view(snapped, rotation);
 
-    shadowList_->gather(engine_, Frustum::box(snapped, rotation, half), engine_.time().stepShare(), true, detail);
+    shadowList_->gather(engine_, *placed_, Frustum::box(snapped, rotation, half), true, detail);
     upload(*shadowList_, instanceBuffers_[1]);
     shadowMap_->begin();
     shadowProgram_->use();
@@ -376,6 +378,7 @@ void WorldRenderer::drawWorld(const Camera& camera, const SkyMaterial& sky, cons
     const Vec3 eyePosition = eye.position(), eyeForward = eye.forward();
     const Quat eyeRotation = eye.rotation();
 
+    placed_->gather(engine_, engine_.time().stepShare());
     const bool shadowsOn = shadows_ && lighting.sun && lighting.toSun.y > 0;
     const GraphicsQuality::Level quality = GraphicsQuality::level(engine_);
     // A camera may name a map of its own (the title's backdrop takes a small one).
@@ -398,7 +401,7 @@ void WorldRenderer::drawWorld(const Camera& camera, const SkyMaterial& sky, cons
     const Mat4 viewProjection =
         Mat4::perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane) *
         Mat4::view(eyePosition, eyeRotation);
-    viewList_->gather(engine_, frustum, engine_.time().stepShare(), false,
+    viewList_->gather(engine_, *placed_, frustum, false,
                       DrawList::Detail::forView(eyePosition, camera.fieldOfView, camera.renderScale));
     upload(*viewList_, instanceBuffers_[0]);
 

@@ -17,6 +17,7 @@ class Mat4;
 class MeshCache;
 class OffscreenTarget;
 class ShaderProgram;
+class PlacedRenderers;
 class ShadowMap;
 class SkyPass;
 struct SkyMaterial;
@@ -85,6 +86,8 @@ private:
     std::unique_ptr<ShadowMap> shadowMap_;
     std::unique_ptr<OffscreenTarget> scaledView_;
     std::unique_ptr<DrawList> viewList_, shadowList_;
+    /// The mesh renderers of the frame being drawn, found once for both lists.
+    std::unique_ptr<PlacedRenderers> placed_;
     unsigned instanceBuffers_[2] = {0, 0};
 };
 

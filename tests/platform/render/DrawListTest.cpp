@@ -4,10 +4,18 @@
 
 #include "platform/render/InstancedRenderer.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PlacedRenderers.h"
 #include "tests/support/TestEngine.h"
 
 namespace freerun::test {
 namespace {
+
+/// The engine's mesh renderers as a frame finds them, at their last physics poses.
+PlacedRenderers& placed(Engine& engine) {
+    static PlacedRenderers placed;
+    placed.gather(engine, 1);
+    return placed;
+}
 
 /// A 1 m box of `triangles` triangles (as far as the list cares), drawn from `from` metres away
 /// in place of the finer mesh that leads to it.
@@ -39,7 +47,7 @@ TEST_P(DrawListDetail, EachRendererIsDrawnAsFinelyAsItsDistanceAndTheViewAsk) {
     TestEngine::add<MeshRenderer>(box).setMesh(near);
     DrawList list;
     const Frustum everything = Frustum::box({}, {}, {1000, 1000, 1000});
-    list.gather(*t.engine, everything, 1, false, DrawList::Detail::forView({}, GetParam().fieldOfView, GetParam().renderScale));
+    list.gather(*t.engine, placed(*t.engine), everything, false, DrawList::Detail::forView({}, GetParam().fieldOfView, GetParam().renderScale));
     ASSERT_EQ(list.groups().size(), 1u);
     EXPECT_EQ(list.groups().front().mesh->indices.size(), GetParam().drawn * 3);
 }
@@ -79,7 +87,7 @@ TEST_P(DrawListBatchDetail, EachBatchIsDrawnAsFinelyAsItsNearestCopyAsks) {
     InstancedRenderer::fitBounds(batch);
     TestEngine::add<InstancedRenderer>(t.object("Block", {})).setBatches(batches);
     DrawList list;
-    list.gather(*t.engine, Frustum::box({}, {}, {1000, 1000, 1000}), 1, false, DrawList::Detail::forView({}, 60));
+    list.gather(*t.engine, placed(*t.engine), Frustum::box({}, {}, {1000, 1000, 1000}), false, DrawList::Detail::forView({}, 60));
     if (GetParam().drawn == 0) {
         EXPECT_TRUE(list.groups().empty());
         return;
@@ -103,10 +111,10 @@ TEST(DrawList, LeavesOutRenderersTooFarForTheirDetail) {
     renderer.setMesh(level(12, std::make_shared<Mesh>(), 300));
     DrawList list;
     const Frustum everything = Frustum::box({}, {}, {1000, 1000, 1000});
-    list.gather(*t.engine, everything, 1, false, {});
+    list.gather(*t.engine, placed(*t.engine), everything, false, {});
     EXPECT_EQ(list.instanceCount(), 1u);
     renderer.transform().setPosition({0, 0, 400});
-    list.gather(*t.engine, everything, 1, false, {});
+    list.gather(*t.engine, placed(*t.engine), everything, false, {});
     EXPECT_EQ(list.instanceCount(), 0u);
 }
 
@@ -127,7 +135,7 @@ TEST(DrawList, DrawsNearestFirst) {
     }
     TestEngine::add<InstancedRenderer>(t.object("City", {})).setBatches(batches);
     DrawList list;
-    list.gather(*t.engine, Frustum::box({}, {}, {1000, 1000, 1000}), 1, false, DrawList::Detail::forView({}, 60));
+    list.gather(*t.engine, placed(*t.engine), Frustum::box({}, {}, {1000, 1000, 1000}), false, DrawList::Detail::forView({}, 60));
     ASSERT_EQ(list.groups().size(), 3u);
     EXPECT_EQ(list.groups()[0].mesh, blockMesh);
     EXPECT_EQ(list.groups()[1].mesh, nearMesh);
@@ -162,14 +170,14 @@ TEST(DrawList, PaintsGoWithTheCopiesAndShadowsWithTheirCasters) {
 
     DrawList list;
     const Frustum everything = Frustum::box({}, {}, {1000, 1000, 1000});
-    list.gather(*t.engine, everything, 1, false, DrawList::Detail::forView({}, 60));
+    list.gather(*t.engine, placed(*t.engine), everything, false, DrawList::Detail::forView({}, 60));
     ASSERT_EQ(list.groups().size(), 4u) << "the body, the mark, the lamps (a renderer and a batch) and the flat batch";
     ASSERT_EQ(list.groups()[0].instances.size(), 2u);
     EXPECT_EQ(list.groups()[0].instances[0].paint.a, 0) << "no paint: the mesh's own colours";
     EXPECT_EQ(list.groups()[0].instances[1].paint, (Color{0.5f, 0.2f, 0.1f, 1}));
     EXPECT_EQ(list.instanceCount(), 6u);
 
-    list.gather(*t.engine, everything, 1, true, DrawList::Detail::forView({}, 60));
+    list.gather(*t.engine, placed(*t.engine), everything, true, DrawList::Detail::forView({}, 60));
     ASSERT_EQ(list.groups().size(), 2u);
     EXPECT_EQ(list.groups()[0].mesh, body);
     EXPECT_EQ(list.groups()[1].mesh, flat);
@@ -184,10 +192,10 @@ TEST(DrawList, LeavesOutHiddenRenderers) {
     DrawList list;
     const Frustum everything = Frustum::box({}, {}, {1000, 1000, 1000});
     renderer.shown = false;
-    list.gather(*t.engine, everything, 1, false, {});
+    list.gather(*t.engine, placed(*t.engine), everything, false, {});
     EXPECT_EQ(list.instanceCount(), 0u);
     renderer.shown = true;
-    list.gather(*t.engine, everything, 1, false, {});
+    list.gather(*t.engine, placed(*t.engine), everything, false, {});
     EXPECT_EQ(list.instanceCount(), 1u);
 }
 
