@@ -121,6 +121,9 @@ void BM_DrawnCarAt140(benchmark::State& state) {
         state.SkipWithError(e.what());
         return;
     }
+    // No traffic: a car held at 140 km/h in its lane soon runs into whichever car is ahead, and
+    // a car slowing down is no measure of how evenly it is drawn.
+    engine.store().saveInt("TrafficDensity", 0);
     engine.scenes().openNow("FreeRun6");
     SdlInput input(engine, *window);
     ScreenRenderer renderer(engine);
