@@ -212,7 +212,8 @@ BarrierLayout::Run thinnedRun(const BarrierLayout::Run& run, const SectionRows& 
 }
 
 /// Draws the piece of a road between s = `from` and s = `to`: its decks from station to station
-/// of `stations` (each section's), its barriers, pillars, signs and rails; with
+/// of `stations` (each section's; none for a section outside the piece), its barriers, pillars,
+/// signs and rails; with
 /// `solid`, its deck collision there, the boxes it is solid with on `boxes` and those of its
 /// barriers and rails, as road `road`'s, on `barriers`.
 void drawPiece(const RoadParts& parts, double from, double to, bool last,
@@ -220,9 +221,9 @@ void drawPiece(const RoadParts& parts, double from, double to, bool last,
                Mesh* marks, DeckSolid* solid, std::vector<OrientedBox>& boxes, std::size_t road,
                std::vector<DeckBuilder::BarrierBox>* barriers) {
     for (std::size_t k = 0; k < parts.sections.size(); ++k) {
+        if (stations[k].empty()) continue;
         const SectionRows& rows = parts.sections[k];
         const auto& section = rows.section();
-        if (section.end < from + sameS || section.start > to - sameS) continue;
         buildDecks(rows, stations[k], from, to, out, solid);
         if (marks) MarkPainter::paint(rows, std::max(from, section.start), std::min(to, section.end), *marks);
     }
@@ -263,8 +264,12 @@ DeckBuilder::Piece buildPiece(std::size_t road, const OpenDriveRoad& record, con
     marks->decal = true;
     DeckSolid solid;
     std::vector<OrientedBox> boxes;
+    // Only the sections the piece takes in have stations to draw from.
     std::vector<std::vector<std::size_t>> stations;
-    for (const SectionRows& rows : parts.sections) stations.push_back(allStations(rows));
+    for (const SectionRows& rows : parts.sections) {
+        const bool inside = rows.section().end >= from + sameS && rows.section().start <= to - sameS;
+        stations.push_back(inside ? allStations(rows) : std::vector<std::size_t>{});
+    }
     {
         RoadMeshWriter out(*mesh);
         drawPiece(parts, from, to, last, stations, out, marks.get(), &solid, boxes, road, &barriers);
@@ -276,7 +281,7 @@ DeckBuilder::Piece buildPiece(std::size_t road, const OpenDriveRoad& record, con
     Mesh* nearer = mesh.get();
     for (const Distance& far : distances) {
         for (std::size_t k = 0; k < stations.size(); ++k)
-            stations[k] = distantStations(parts.sections[k], stations[k], from, to, far);
+            if (!stations[k].empty()) stations[k] = distantStations(parts.sections[k], stations[k], from, to, far);
         auto distant = std::make_shared<Mesh>();
         {
             RoadMeshWriter out(*distant);
